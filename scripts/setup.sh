@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Quib needs to build, run and test; does nothing
+# when they are all there already.
+set -euo pipefail
+
+packages=(
+  cmake make g++ pkg-config
+  qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins
+  libjpeg62-turbo-dev libjpeg-turbo-progs libsndfile1-dev libsodium-dev
+  pulseaudio pulseaudio-utils sox
+  fonts-liberation fonts-comic-neue fonts-dejavu-core
+  xvfb openbox xdotool x11-utils imagemagick
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
