@@ -1,0 +1,35 @@
+#include "screens/Unit1.h"
+
+#include "screens/Unit2.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const TFormProps layout{
+    .Name = QStringLiteral("Form1"),
+    .Caption = QStringLiteral("Form1"),
+    .BorderStyle = bsNone,
+    .Left = 240,
+    .Top = 135,
+    .ClientWidth = 399,
+    .ClientHeight = 397,
+};
+
+} // namespace
+
+TForm1::TForm1()
+    : TForm(layout)
+{
+    startup = new TTimer(this, {.Name = QStringLiteral("startup"), .Interval = 3000});
+    // Arming happens here, while the splash is built: the three seconds run
+    // from start-up, not from the first paint.
+    startup->SetOnTimer(Handler(this, &TForm1::startupTimer));
+}
+
+void TForm1::startupTimer(TObject*)
+{
+    Form2->Show();
+    Form1->Hide();
+    startup->SetEnabled(false);
+}

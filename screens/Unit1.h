@@ -1,0 +1,14 @@
+#pragma once
+
+#include "shell/Application.h"
+
+class TForm1 : public TForm {
+public:
+    TForm1();
+
+    TTimer* startup;
+
+    void startupTimer(TObject* Sender);
+};
+
+extern TForm1* Form1;

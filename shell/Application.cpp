@@ -1,0 +1,282 @@
+#include "shell/Application.h"
+
+#include "shell/Trace.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
+#include <QSocketNotifier>
+#include <QToolTip>
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+TApplication theApplication;
+
+// Log-off and system shutdown reach a Linux program as SIGTERM or SIGHUP; a
+// self-pipe turns them into an event on the loop.
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] auto n = ::write(signalPipe[1], &c, 1);
+}
+
+void InstallShutdownNotice()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+        char c;
+        [[maybe_unused]] auto n = ::read(signalPipe[0], &c, 1);
+        Application->EndAtOnce(0);
+    });
+    struct sigaction sa {};
+    sa.sa_handler = OnSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+}
+
+QString HexAddress(const void* address)
+{
+    return QString::number(reinterpret_cast<quintptr>(address), 16).toUpper().rightJustified(8, QLatin1Char('0'));
+}
+
+} // namespace
+
+TApplication* const Application = &theApplication;
+
+void ShowMessage(const QString& text) { Application->ShowMessage(text); }
+
+void TApplication::Initialize()
+{
+    if (initialized_)
+        return;
+    initialized_ = true;
+    SetUpLook();
+    // A program whose screens may all be hidden (a viewer closed by Alt+F4)
+    // still runs: only the exit path ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/mainicon.ico")));
+    InstallShutdownNotice();
+    // Asked at log-off whether it may close, every screen agrees.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager&) {});
+}
+
+void TApplication::Register(TForm* form)
+{
+    forms_.push_back(form);
+    if (!mainFormSet_) {
+        mainFormSet_ = true;
+        mainForm_ = form;
+    }
+}
+
+void TApplication::Unregister(TForm* form)
+{
+    if (form->Window() && form->Window()->isVisible())
+        HideForm(form);
+    forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
+    zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), form), zOrder_.end());
+    if (active_ == form)
+        active_ = nullptr;
+    if (mainForm_ == form)
+        mainForm_ = nullptr;
+    Trace::Step(QStringLiteral("destroy"), form->Name());
+}
+
+TForm* TApplication::FindForm(const QString& name) const
+{
+    for (TForm* f : forms_)
+        if (f->Name() == name)
+            return f;
+    return nullptr;
+}
+
+void TApplication::ShowForm(TForm* form)
+{
+    QWidget* w = form->Window();
+    if (w->isVisible())
+        return; // not raised, not activated, not moved
+    if (!form->TabOrderApplied())
+        form->ApplyTabOrder();
+    Trace::Step(QStringLiteral("show"), form->Name());
+    w->show();
+    Activate(form, true);
+}
+
+void TApplication::HideForm(TForm* form)
+{
+    QWidget* w = form->Window();
+    if (!w->isVisible())
+        return;
+    Trace::Step(QStringLiteral("hide"), form->Name());
+    const bool wasActive = active_ == form;
+    w->hide();
+    zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), form), zOrder_.end());
+    if (wasActive) {
+        active_ = nullptr;
+        // The frontmost other visible and enabled screen takes over.
+        for (TForm* other : zOrder_) {
+            if (other->Window()->isVisible() && other->Window()->isEnabled()) {
+                Activate(other, true);
+                break;
+            }
+        }
+    }
+}
+
+void TApplication::Activate(TForm* form, bool fromOwnStep)
+{
+    TForm* previous = active_;
+    active_ = form;
+    zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), form), zOrder_.end());
+    zOrder_.insert(zOrder_.begin(), form);
+    QWidget* w = form->Window();
+    if (fromOwnStep) {
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            w->raise(); // the offscreen platform has no stacking to change
+        w->activateWindow();
+    }
+    form->FocusFirstOrLast();
+    if (previous == form)
+        return;
+    Trace::Step(QStringLiteral("activate"), form->Name());
+    // The focus entered this screen from another screen of ours, or none.
+    if (form->OnActivate)
+        Dispatch([form] { form->OnActivate(form); });
+}
+
+void TApplication::WindowActivated(TForm* form)
+{
+    // Reports from the window system count only when they change the active
+    // screen: a user's click on another screen. Returning from another
+    // program, or a box over the screen closing, reactivates the same one.
+    if (form == active_ || !form->Window()->isVisible() || exiting_)
+        return;
+    if (QApplication::activeModalWidget())
+        return;
+    Activate(form, false);
+}
+
+void TApplication::Dispatch(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const Exception& e) {
+        ShowException(e);
+    } catch (const std::exception& e) {
+        ShowException(Exception(QString::fromLocal8Bit(e.what())));
+    }
+}
+
+void TApplication::ShowException(const Exception& e)
+{
+    const QString text = WithFullStop(e.Message());
+    Trace::Step(QStringLiteral("exception"), text);
+    QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("ExceptionBox"));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    Trace::Step(QStringLiteral("dismiss"), QStringLiteral("ExceptionBox"));
+}
+
+void TApplication::ShowMessage(const QString& text)
+{
+    Trace::Step(QStringLiteral("box"), text);
+    QMessageBox box(QMessageBox::NoIcon, title_, text, QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    Trace::Step(QStringLiteral("dismiss"), QStringLiteral("MessageBox"));
+}
+
+void TApplication::StartupFailure(const Exception& e)
+{
+    const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QString text = QStringLiteral("Exception %1 in module %2 at %3.\n%4")
+                             .arg(e.ClassName(), module, HexAddress(e.Address()),
+                                  e.Message().isEmpty() || e.Message().endsWith(QLatin1Char('.'))
+                                      ? e.Message()
+                                      : e.Message() + QLatin1Char('.'));
+    Trace::Step(QStringLiteral("startup-failure"), text);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("StartupFailureBox"));
+    box.exec();
+    EndAtOnce(1);
+}
+
+int TApplication::Run()
+{
+    terminated_ = false;
+    if (mainForm_)
+        mainForm_->Show();
+    QApplication::exec();
+    terminated_ = true;
+    RunExitPath();
+    Trace::Step(QStringLiteral("exit"), QStringLiteral("0"));
+    return 0;
+}
+
+void TApplication::Terminate()
+{
+    // Posted: the running handler finishes first.
+    QMetaObject::invokeMethod(qApp, [] { QApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+void TApplication::EndAtOnce(int exitCode)
+{
+    RunExitPath();
+    Trace::Step(QStringLiteral("exit"), QString::number(exitCode));
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(exitCode);
+}
+
+void TApplication::Close()
+{
+    if (mainForm_)
+        mainForm_->Close();
+}
+
+void TApplication::RunExitPath()
+{
+    if (exiting_)
+        return;
+    exiting_ = true;
+    DestroyForms();
+}
+
+void TApplication::DestroyForms()
+{
+    // All screens disappear together and tool tips go off; then the screens
+    // are destroyed newest first. No close handler runs on the way.
+    QToolTip::hideText();
+    for (TForm* f : forms_)
+        f->Window()->hide();
+    active_ = nullptr;
+    zOrder_.clear();
+    while (!forms_.empty())
+        delete forms_.back();
+}
+
+void TApplication::ResetForTesting()
+{
+    DestroyForms();
+    mainForm_ = nullptr;
+    mainFormSet_ = false;
+    terminated_ = false;
+    exiting_ = false;
+}

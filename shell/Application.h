@@ -1,0 +1,91 @@
+#pragma once
+// The application object: title, icon, the registry of screens in creation
+// order, the main screen, the run loop, the event boundary, the boxes and the
+// exit path.
+
+#include "shell/Exception.h"
+#include "shell/Forms.h"
+
+#include <functional>
+#include <vector>
+
+class TApplication {
+public:
+    // Sets up the look, the log-off and shutdown notices and the icon. The
+    // platform (QApplication) must exist already.
+    void Initialize();
+
+    void SetTitle(const QString& title) { title_ = title; }
+    const QString& Title() const { return title_; }
+
+    // Creates a screen. A failure here is a start-up failure: the failure box,
+    // then the exit path with exit code 1.
+    template <class T>
+    void CreateForm(T*& ref)
+    {
+        try {
+            ref = new T();
+        } catch (const Exception& e) {
+            StartupFailure(e);
+        }
+    }
+
+    // Shows the main screen and runs the event loop until the orderly end;
+    // then the exit path. Returns the exit code.
+    int Run();
+
+    // Orderly end: the loop stops once the running handler has finished.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // End at once: the exit path, then the process ends. Never returns.
+    [[noreturn]] void EndAtOnce(int exitCode = 0);
+
+    // The application-level close (the taskbar entry's Close): a close request
+    // to the main screen while there is one, otherwise nothing.
+    void Close();
+
+    TForm* MainForm() const { return mainForm_; }
+    const std::vector<TForm*>& Forms() const { return forms_; }
+    TForm* ActiveForm() const { return active_; }
+    TForm* FindForm(const QString& name) const;
+
+    // The event boundary: runs a handler; a failure leaving it is reported in
+    // the exception box, and the program goes on.
+    void Dispatch(const std::function<void()>& handler);
+    void ShowException(const Exception& e);
+    // The plain message box with one "OK"; returns once it is dismissed.
+    void ShowMessage(const QString& text);
+
+    // Internal, for TForm.
+    void Register(TForm* form);
+    void Unregister(TForm* form);
+    void ShowForm(TForm* form);
+    void HideForm(TForm* form);
+    void WindowActivated(TForm* form);
+
+    // Hides and destroys every screen, newest first (the exit path's first
+    // two steps). Tests use it to start each case afresh.
+    void DestroyForms();
+    void ResetForTesting();
+
+private:
+    void Activate(TForm* form, bool fromOwnStep);
+    void RunExitPath();
+    [[noreturn]] void StartupFailure(const Exception& e);
+
+    QString title_;
+    std::vector<TForm*> forms_;       // creation order
+    std::vector<TForm*> zOrder_;      // most recently activated first
+    TForm* mainForm_ = nullptr;
+    bool mainFormSet_ = false;
+    TForm* active_ = nullptr;
+    bool terminated_ = false;
+    bool exiting_ = false;
+    bool initialized_ = false;
+};
+
+extern TApplication* const Application;
+
+// The plain message box, as the screens call it.
+void ShowMessage(const QString& text);

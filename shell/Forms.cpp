@@ -1,0 +1,311 @@
+#include "shell/Forms.h"
+
+#include "shell/Application.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <functional>
+
+// The screen's top-level window. Close requests and activation changes are
+// handed to the component layer; Qt never closes or hides it by itself.
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(TForm* form)
+        : form_(form)
+    {
+    }
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        e->ignore();
+        if (!form_->IsDestroying())
+            form_->Close();
+    }
+    void changeEvent(QEvent* e) override
+    {
+        if (e->type() == QEvent::ActivationChange && isActiveWindow() && !form_->IsDestroying())
+            Application->WindowActivated(form_);
+        QWidget::changeEvent(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override { e->accept(); } // Esc and friends do nothing
+
+private:
+    TForm* form_;
+};
+
+// The surface of a form: paints the form's background and graphic controls.
+class FormSurface : public QWidget {
+public:
+    FormSurface(TForm* form, QWidget* parent)
+        : QWidget(parent)
+        , form_(form)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        form_->PaintSurface(painter);
+    }
+
+private:
+    TForm* form_;
+};
+
+// Automatic scroll bars of a sizeable screen: the range is the largest right
+// and bottom edge of the visible controls; arrows step 8 pixels, the trough a
+// page, the thumb moves the content only when released; neither the wheel
+// nor the keyboard scrolls.
+class AutoScrollArea : public QScrollArea {
+public:
+    AutoScrollArea(TForm* form, QWidget* parent)
+        : QScrollArea(parent)
+        , form_(form)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(false);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+            bar->setTracking(false);
+            bar->setSingleStep(8);
+            bar->installEventFilter(this);
+        }
+        viewport()->installEventFilter(this);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    QSize range;
+
+    void Relayout()
+    {
+        if (!widget())
+            return;
+        // The content is the range, and at least the visible area, so the
+        // screen's colour fills whatever the controls leave free.
+        const QSize area = maximumViewportSize();
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        bool needH = range.width() > area.width();
+        bool needV = range.height() > area.height();
+        if (needH && !needV)
+            needV = range.height() > area.height() - bar;
+        if (needV && !needH)
+            needH = range.width() > area.width() - bar;
+        const QSize view(area.width() - (needV ? bar : 0), area.height() - (needH ? bar : 0));
+        widget()->resize(std::max(range.width(), view.width()), std::max(range.height(), view.height()));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QScrollArea::resizeEvent(e);
+        Relayout();
+    }
+    void keyPressEvent(QKeyEvent* e) override { e->ignore(); }
+    void wheelEvent(QWheelEvent* e) override { e->ignore(); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Wheel)
+            return true;
+        if (e->type() == QEvent::KeyPress && qobject_cast<QScrollBar*>(o))
+            return true;
+        return QScrollArea::eventFilter(o, e);
+    }
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
+private:
+    TForm* form_;
+};
+
+TForm::TForm(const TFormProps& p)
+    : TWinControl(nullptr, nullptr,
+                  TProps{.Name = p.Name, .Left = p.Left, .Top = p.Top, .Caption = p.Caption,
+                         .ShowHint = false, .Font = p.Font, .Color = p.Color, .Visible = false},
+                  0, 0)
+    , borderStyle_(p.BorderStyle)
+{
+    using namespace ClassicMetrics;
+    if (borderStyle_ == bsSizeable) {
+        clientWidth_ = p.Width - 2 * SizingBorder;
+        clientHeight_ = p.Height - 2 * SizingBorder - ClassicMetrics::Caption; // the menu bar comes off later
+    } else {
+        clientWidth_ = p.ClientWidth;
+        clientHeight_ = p.ClientHeight;
+    }
+
+    auto* window = new FormWindow(this);
+    window->setObjectName(p.Name);
+    window->setWindowTitle(p.Caption);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->setFont(Font().ToQFont());
+    switch (borderStyle_) {
+    case bsNone:
+        window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        break;
+    case bsDialog:
+        window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                               | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+        break;
+    case bsSizeable:
+        window->setWindowFlags(Qt::Window);
+        break;
+    }
+    if (!p.Icon.isEmpty())
+        window->setWindowIcon(QIcon(p.Icon));
+
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (AutoScroll()) {
+        scroll_ = new AutoScrollArea(this, window);
+        surface_ = new FormSurface(this, nullptr);
+        scroll_->setWidget(surface_);
+        layout->addWidget(scroll_);
+    } else {
+        surface_ = new FormSurface(this, window);
+        layout->addWidget(surface_);
+    }
+    surface_->setObjectName(p.Name + QStringLiteral("Client"));
+    widget_ = window;
+    window->resize(clientWidth_, clientHeight_);
+    if (borderStyle_ != bsSizeable)
+        window->setFixedSize(clientWidth_, clientHeight_);
+    window->move(p.Left, p.Top);
+
+    Application->Register(this);
+}
+
+TForm::~TForm()
+{
+    destroying_ = true;
+    Application->Unregister(this);
+    // Controls first (their widgets live inside the window), then the window.
+    while (!Components().empty()) {
+        TComponent* c = Components().back();
+        delete c;
+    }
+}
+
+QWidget* TForm::ClientWidget() const { return surface_; }
+QScrollArea* TForm::ScrollArea() const { return scroll_; }
+
+bool TForm::Active() const { return Application->ActiveForm() == this; }
+
+void TForm::SetVisible(bool visible)
+{
+    if (visible)
+        Application->ShowForm(this);
+    else
+        Application->HideForm(this);
+}
+
+void TForm::Close()
+{
+    // A close request: the handler sees the action "hide" and may change it;
+    // the main screen's close is the orderly end.
+    Application->Dispatch([this] {
+        TCloseAction action = caHide;
+        if (OnClose)
+            OnClose(this, action);
+        if (action == caNone)
+            return;
+        if (Application->MainForm() == this)
+            Application->Terminate();
+        else if (action == caHide)
+            Hide();
+    });
+}
+
+void TForm::AttachMenu(QWidget* menuBar)
+{
+    menuBar_ = menuBar;
+    static_cast<QVBoxLayout*>(widget_->layout())->setMenuBar(menuBar);
+    if (borderStyle_ == bsSizeable)
+        clientHeight_ -= ClassicMetrics::MenuBar;
+    widget_->resize(clientWidth_, clientHeight_ + menuBar->sizeHint().height());
+}
+
+void TForm::UpdateScrollRange()
+{
+    if (!scroll_)
+        return;
+    int right = 0;
+    int bottom = 0;
+    for (TControl* c : Controls()) {
+        if (!c->Visible())
+            continue;
+        right = std::max(right, c->Left() + c->Width());
+        bottom = std::max(bottom, c->Top() + c->Height());
+    }
+    scroll_->range = QSize(right, bottom);
+    scroll_->Relayout();
+}
+
+void TForm::PaintSurface(QPainter& painter) { TWinControl::PaintSurface(painter); }
+
+namespace {
+
+// Windowed controls in tab order: siblings by TabOrder (creation order breaks
+// ties); a container's children take their turn at the container's place.
+void CollectTabOrder(const TWinControl* parent, std::vector<TWinControl*>& out)
+{
+    std::vector<TWinControl*> siblings;
+    for (TControl* c : parent->Controls())
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            siblings.push_back(w);
+    std::stable_sort(siblings.begin(), siblings.end(),
+                     [](const TWinControl* a, const TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+    for (TWinControl* w : siblings) {
+        out.push_back(w);
+        CollectTabOrder(w, out);
+    }
+}
+
+} // namespace
+
+void TForm::ApplyTabOrder()
+{
+    std::vector<TWinControl*> order;
+    CollectTabOrder(this, order);
+    QWidget* previous = nullptr;
+    for (TWinControl* w : order) {
+        if (!w->Widget() || w->Widget()->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, w->Widget());
+        previous = w->Widget();
+    }
+    tabOrderApplied_ = true;
+    UpdateScrollRange();
+}
+
+void TForm::FocusFirstOrLast()
+{
+    // The control that had the focus when the screen was last active; the
+    // first time, the first tab stop that can take it; else the screen.
+    QWidget* last = widget_->focusWidget();
+    if (last && last != widget_ && last->isVisibleTo(widget_) && last->isEnabled()) {
+        last->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
+    std::vector<TWinControl*> order;
+    CollectTabOrder(this, order);
+    for (TWinControl* w : order) {
+        QWidget* q = w->Widget();
+        if (q && w->TabStop() && q->isVisibleTo(widget_) && q->isEnabled()
+            && (q->focusPolicy() & Qt::TabFocus)) {
+            q->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    widget_->setFocus(Qt::ActiveWindowFocusReason);
+}

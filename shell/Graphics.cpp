@@ -1,0 +1,87 @@
+#include "shell/Graphics.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QProxyStyle>
+#include <QStyleFactory>
+
+QColor ToQColor(TColor colour)
+{
+    if (colour & 0x80000000u) {
+        switch (colour) {
+        case clWindowText: return QColor(0, 0, 0);
+        case clWindow: return QColor(255, 255, 255);
+        case clBtnFace: return QColor(192, 192, 192);
+        case clBtnShadow: return QColor(128, 128, 128);
+        case clBtnHighlight: return QColor(255, 255, 255);
+        case clInfoBk: return QColor(255, 255, 225);
+        case clWindowFrame: return QColor(0, 0, 0);
+        default: return QColor(0, 0, 0);
+        }
+    }
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+QFont TFont::ToQFont() const
+{
+    QFont f(Name);
+    f.setPixelSize(Height < 0 ? -Height : qMax(1, Height * 3 / 4));
+    f.setBold(Style & fsBold);
+    f.setItalic(Style & fsItalic);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+namespace {
+
+class ClassicStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override
+    {
+        switch (hint) {
+        case SH_LineEdit_PasswordCharacter: return '*';
+        case SH_ToolTip_WakeUpDelay: return 500;
+        case SH_ToolTip_FallAsleepDelay: return 0;
+        default: return QProxyStyle::styleHint(hint, option, widget, ret);
+        }
+    }
+};
+
+} // namespace
+
+void SetUpLook()
+{
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Comic Sans MS"),
+                               {QStringLiteral("Comic Neue"), QStringLiteral("DejaVu Sans")});
+
+    QApplication::setStyle(new ClassicStyle(QStyleFactory::create(QStringLiteral("Windows"))));
+
+    QPalette p;
+    const QColor face = ToQColor(clBtnFace);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Window, face);
+        p.setColor(group, QPalette::Button, face);
+        p.setColor(group, QPalette::Base, ToQColor(clWindow));
+        p.setColor(group, QPalette::AlternateBase, face);
+        p.setColor(group, QPalette::WindowText, ToQColor(clWindowText));
+        p.setColor(group, QPalette::Text, ToQColor(clWindowText));
+        p.setColor(group, QPalette::ButtonText, ToQColor(clWindowText));
+        p.setColor(group, QPalette::Light, ToQColor(clBtnHighlight));
+        p.setColor(group, QPalette::Midlight, QColor(223, 223, 223));
+        p.setColor(group, QPalette::Mid, ToQColor(clBtnShadow));
+        p.setColor(group, QPalette::Dark, ToQColor(clBtnShadow));
+        p.setColor(group, QPalette::Shadow, ToQColor(clWindowFrame));
+        p.setColor(group, QPalette::Highlight, QColor(0, 0, 128));
+        p.setColor(group, QPalette::HighlightedText, QColor(255, 255, 255));
+        p.setColor(group, QPalette::ToolTipBase, ToQColor(clInfoBk));
+        p.setColor(group, QPalette::ToolTipText, ToQColor(clWindowText));
+    }
+    p.setColor(QPalette::Disabled, QPalette::WindowText, ToQColor(clBtnShadow));
+    p.setColor(QPalette::Disabled, QPalette::Text, ToQColor(clBtnShadow));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, ToQColor(clBtnShadow));
+    QApplication::setPalette(p);
+}

@@ -1,0 +1,164 @@
+#include "support/Support.h"
+
+#include "screens/Screens.h"
+
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+
+TraceRecorder::TraceRecorder()
+{
+    Trace::SetSink([this](const QString& step, const QString& target) {
+        steps_ << step + QLatin1Char(' ') + target;
+    });
+}
+
+TraceRecorder::~TraceRecorder() { Trace::SetSink(nullptr); }
+
+QStringList TraceRecorder::Only(const QStringList& kinds) const
+{
+    QStringList out;
+    for (const QString& s : steps_)
+        if (kinds.contains(s.section(QLatin1Char(' '), 0, 0)))
+            out << s;
+    return out;
+}
+
+bool CompareSteps(const QStringList& actual, const QStringList& expected, const char* file, int line)
+{
+    if (actual == expected)
+        return true;
+    QString table = QStringLiteral("\n%1 | %2\n").arg(QStringLiteral("expected"), -40).arg(QStringLiteral("actual"));
+    for (qsizetype i = 0; i < std::max(actual.size(), expected.size()); ++i) {
+        const QString e = i < expected.size() ? expected[i] : QString();
+        const QString a = i < actual.size() ? actual[i] : QString();
+        table += QStringLiteral("%1 %2 %3\n").arg(e, -40).arg(e == a ? QLatin1Char('|') : QLatin1Char('X')).arg(a);
+    }
+    QTest::qFail(qPrintable(QStringLiteral("steps differ:") + table), file, line);
+    return false;
+}
+
+void StartTour()
+{
+    Application->Initialize();
+    Application->SetTitle(QStringLiteral("Quib"));
+    CreateForms();
+}
+
+void EndTour() { Application->ResetForTesting(); }
+
+namespace {
+
+bool PressIn(QWidget* box, int key, QString* text)
+{
+    if (text)
+        if (auto* mb = qobject_cast<QMessageBox*>(box))
+            *text = mb->text();
+    if (key == 0) {
+        if (auto* mb = qobject_cast<QMessageBox*>(box)) {
+            QTest::mouseClick(mb->button(QMessageBox::Ok), Qt::LeftButton);
+            return true;
+        }
+    }
+    QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+    QTest::keyClick(target, Qt::Key(key));
+    return true;
+}
+
+} // namespace
+
+void DismissNextBox(int key, QString* text)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, key, text] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            PressIn(box, key, text);
+        }
+    });
+    timer->start();
+}
+
+BoxDismisser::BoxDismisser(int key)
+    : timer_(new QTimer)
+{
+    timer_->setInterval(10);
+    QObject::connect(timer_, &QTimer::timeout, timer_, [this, key] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            QString t;
+            PressIn(box, key, &t);
+            texts_ << t;
+        }
+    });
+    timer_->start();
+}
+
+BoxDismisser::~BoxDismisser() { delete timer_; }
+
+void TypeText(QWidget* widget, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+namespace {
+std::map<QString, Scenario>& Scenarios()
+{
+    static std::map<QString, Scenario> s;
+    return s;
+}
+} // namespace
+
+void RegisterScenario(const QString& name, Scenario scenario) { Scenarios()[name] = std::move(scenario); }
+
+ChildResult RunChild(const QString& name, const QStringList& extraEnv, int timeoutMs)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUIB_CHILD"), name);
+    for (const QString& kv : extraEnv)
+        env.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), {});
+    ChildResult r;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        r.stderrText = QStringLiteral("child timed out");
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("TRACE ")))
+            r.steps << line.mid(6);
+    r.stderrText = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+int RunTestsOrChild(QObject* testObject, int argc, char** argv)
+{
+    const QString child = qEnvironmentVariable("QUIB_CHILD");
+    if (child.isEmpty())
+        return QTest::qExec(testObject, argc, argv);
+    // Scenarios are registered by the test object's constructor or initTestCase.
+    auto it = Scenarios().find(child);
+    if (it == Scenarios().end()) {
+        std::fprintf(stderr, "no scenario %s\n", qPrintable(child));
+        return 99;
+    }
+    Trace::SetSink([](const QString& step, const QString& target) {
+        std::printf("TRACE %s %s\n", qPrintable(step), qPrintable(target));
+        std::fflush(stdout);
+    });
+    return it->second();
+}
