@@ -1,0 +1,85 @@
+#include "sound/MediaPlayer.h"
+
+#include "shell/Application.h"
+#include "shell/Trace.h"
+
+#include <QWidget>
+
+namespace {
+
+constexpr int DefaultWidth = 253;
+constexpr int DefaultHeight = 30;
+
+TProps Hidden(TProps props)
+{
+    props.Visible = false;
+    return props;
+}
+
+} // namespace
+
+TMediaPlayer::TMediaPlayer(TComponent* owner, TWinControl* parent, const TProps& props)
+    : TWinControl(owner, parent, Hidden(props), DefaultWidth, DefaultHeight)
+    , fileName_(props.FileName)
+    , self_(std::make_shared<TMediaPlayer*>(this))
+{
+    AttachWidget(new QWidget, /*tabStop=*/false);
+}
+
+TMediaPlayer::~TMediaPlayer()
+{
+    *self_ = nullptr;
+    CloseDevice();
+}
+
+void TMediaPlayer::CloseDevice()
+{
+    if (deviceId_ == 0)
+        return;
+    const WaveAudio::DeviceId id = deviceId_;
+    deviceId_ = 0;
+    WaveAudio::Current().Close(id);
+    Trace::Step(QStringLiteral("close"), Name());
+}
+
+void TMediaPlayer::Open()
+{
+    CloseDevice();
+
+    WaveAudio::Service& audio = WaveAudio::Current();
+    WaveAudio::DeviceId id = 0;
+    lastResult_ = audio.Open(fileName_, id);
+    if (lastResult_ != WaveAudio::Ok) {
+        const std::optional<QString> text = audio.ErrorText(lastResult_);
+        throw EMCIDeviceError(text ? *text : QStringLiteral("Unknown error code"));
+    }
+    deviceId_ = id;
+    Trace::Step(QStringLiteral("open"), Name());
+}
+
+void TMediaPlayer::Play()
+{
+    if (deviceId_ == 0)
+        throw EMCIDeviceError(QStringLiteral("No MCI device open"));
+
+    WaveAudio::Service& audio = WaveAudio::Current();
+    if (autoRewind_) {
+        std::int64_t position = -1, length = -2;
+        if (audio.Position(deviceId_, position) == WaveAudio::Ok
+            && audio.Length(deviceId_, length) == WaveAudio::Ok && position == length)
+            audio.SeekToStart(deviceId_);
+    }
+
+    Trace::Step(QStringLiteral("play"), Name());
+    std::weak_ptr<TMediaPlayer*> weak = self_;
+    lastResult_ = audio.Play(deviceId_, [weak](WaveAudio::Completion how) {
+        const auto self = weak.lock();
+        if (!self || !*self)
+            return;
+        TMediaPlayer* player = *self;
+        player->lastNotify_ = how;
+        ++player->notifyCount_;
+        if (player->OnNotify)
+            Application->Dispatch([player] { player->OnNotify(player); });
+    });
+}

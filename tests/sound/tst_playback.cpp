@@ -1,0 +1,387 @@
+// What the cues actually sound like over time: cut and restart on a second
+// trigger, two cues overlapping, silence when a player is destroyed.
+//
+// A null sink cannot show timing, so each case starts its own PulseAudio
+// server whose only sink is a pipe sink clocked by the system clock, records
+// everything it plays from the pipe, and runs the scenario in a child test
+// process connected to that server (Qt connects to one server per process).
+// The recording is then compared sample by sample with the cue files: the
+// server passes a lone stream at full volume through unchanged, so where one
+// cue plays alone the recording equals the file.
+
+#include "sound/MediaPlayer.h"
+#include "support/Support.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <sndfile.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int Rate = 22050; // the cues' rate; the pipe sink runs at it too
+
+QString CuePath(const QString& name)
+{
+    return QStringLiteral(QUIB_SOURCE_DIR "/assets/sounds/") + name;
+}
+
+std::vector<qint16> LoadCue(const QString& name)
+{
+    SF_INFO info{};
+    SNDFILE* f = sf_open(QFile::encodeName(CuePath(name)).constData(), SFM_READ, &info);
+    if (!f)
+        return {};
+    std::vector<qint16> pcm(size_t(info.frames) * size_t(info.channels));
+    sf_readf_short(f, pcm.data(), info.frames);
+    sf_close(f);
+    return pcm;
+}
+
+// A PulseAudio server of our own with one pipe sink, and a reader that keeps
+// the pipe drained into memory for as long as the server lives.
+class RecordingServer {
+public:
+    ~RecordingServer() { Stop(); }
+
+    bool Start(QString* why)
+    {
+        if (!dir_.isValid()) {
+            *why = QStringLiteral("no temporary folder");
+            return false;
+        }
+        const QString root = dir_.path();
+        fifo_ = root + QStringLiteral("/played.pcm");
+        QFile config(root + QStringLiteral("/server.pa"));
+        config.open(QIODevice::WriteOnly);
+        config.write(QStringLiteral(
+                         "load-module module-native-protocol-unix socket=%1/native auth-anonymous=1\n"
+                         "load-module module-pipe-sink file=%2 sink_name=quib_pipe format=s16le "
+                         "rate=%3 channels=1 use_system_clock_for_timing=yes\n"
+                         "set-default-sink quib_pipe\n")
+                         .arg(root, fifo_)
+                         .arg(Rate)
+                         .toUtf8());
+        config.close();
+
+        QProcess server;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root);
+        env.remove(QStringLiteral("PULSE_SERVER"));
+        server.setProcessEnvironment(env);
+        server.start(QStringLiteral("pulseaudio"),
+                     {QStringLiteral("--daemonize=yes"), QStringLiteral("--exit-idle-time=-1"),
+                      QStringLiteral("--system=false"), QStringLiteral("--disallow-exit"),
+                      QStringLiteral("--use-pid-file=yes"), QStringLiteral("-n"),
+                      QStringLiteral("-F"), config.fileName(),
+                      QStringLiteral("--log-target=file:") + root + QStringLiteral("/log")});
+        if (!server.waitForFinished(15000) || server.exitCode() != 0) {
+            *why = QStringLiteral("pulseaudio did not start: ") + server.errorString()
+                   + QString::fromLocal8Bit(server.readAllStandardError());
+            return false;
+        }
+        QFile pidFile(root + QStringLiteral("/pulse/pid"));
+        if (pidFile.open(QIODevice::ReadOnly))
+            pid_ = pidFile.readAll().trimmed().toInt();
+
+        for (int i = 0; i < 100 && !QFile::exists(fifo_); ++i)
+            QThread::msleep(20);
+        const int fd = ::open(QFile::encodeName(fifo_).constData(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0) {
+            *why = QStringLiteral("the pipe sink made no pipe at ") + fifo_;
+            return false;
+        }
+        reader_ = std::thread([this, fd] { Read(fd); });
+        return pid_ > 0;
+    }
+
+    QStringList ClientEnvironment() const
+    {
+        return {QStringLiteral("PULSE_SERVER=unix:") + dir_.path() + QStringLiteral("/native"),
+                QStringLiteral("XDG_RUNTIME_DIR=") + dir_.path()};
+    }
+
+    // Everything played since Start, in order; silence included, so a sample's
+    // index is its time.
+    std::vector<qint16> Recording()
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<qint16> out(bytes_.size() / 2);
+        std::memcpy(out.data(), bytes_.data(), out.size() * 2);
+        return out;
+    }
+
+    void Stop()
+    {
+        stop_ = true;
+        if (reader_.joinable())
+            reader_.join();
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            for (int i = 0; i < 100 && ::kill(pid_, 0) == 0; ++i)
+                QThread::msleep(20);
+            pid_ = 0;
+        }
+    }
+
+private:
+    void Read(int fd)
+    {
+        char chunk[4096];
+        while (!stop_) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n > 0) {
+                std::lock_guard lock(mutex_);
+                bytes_.insert(bytes_.end(), chunk, chunk + n);
+            }
+        }
+        ::close(fd);
+    }
+
+    QTemporaryDir dir_;
+    QString fifo_;
+    qint64 pid_ = 0;
+    std::thread reader_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<char> bytes_;
+};
+
+// Where `cue` (from sample `from`, `window` samples long) appears in `rec`
+// within `tolerance`, one hit per appearance.
+std::vector<qsizetype> Find(const std::vector<qint16>& rec, const std::vector<qint16>& cue,
+                            qsizetype from, qsizetype window, int tolerance = 2)
+{
+    std::vector<qsizetype> hits;
+    for (qsizetype p = 0; p + window <= qsizetype(rec.size()); ++p) {
+        bool same = true;
+        for (qsizetype i = 0; i < window && same; ++i)
+            same = std::abs(rec[p + i] - cue[from + i]) <= tolerance;
+        if (same) {
+            hits.push_back(p - from); // where the cue's first sample lies
+            p += window;
+        }
+    }
+    return hits;
+}
+
+// How many samples of `rec` from `at` on differ from `cue` by more than the
+// tolerance, over `count` samples (or the cue's length).
+qsizetype Mismatches(const std::vector<qint16>& rec, qsizetype at, const std::vector<qint16>& cue,
+                     qsizetype count = -1, int tolerance = 2)
+{
+    if (count < 0)
+        count = qsizetype(cue.size());
+    qsizetype bad = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype r = at + i;
+        const int got = r >= 0 && r < qsizetype(rec.size()) ? rec[r] : 99999;
+        bad += std::abs(got - cue[i]) > tolerance;
+    }
+    return bad;
+}
+
+// First and last sample louder than `level`.
+std::pair<qsizetype, qsizetype> Extent(const std::vector<qint16>& rec, int level = 64)
+{
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < qsizetype(rec.size()); ++i)
+        if (std::abs(rec[i]) > level) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    return {first, last};
+}
+
+double Seconds(qsizetype samples) { return double(samples) / Rate; }
+
+// ---- child scenarios: they only play; the parent listens.
+
+TProps Cue(const char* name, const QString& file)
+{
+    TProps p;
+    p.Name = QString::fromLatin1(name);
+    p.FileName = file;
+    return p;
+}
+
+void OpenAndPlay(TMediaPlayer& player)
+{
+    player.Open();
+    player.Play();
+}
+
+int Retrigger()
+{
+    TMediaPlayer player(nullptr, nullptr, Cue("MediaPlayer1", CuePath("s_ys3.rlk")));
+    OpenAndPlay(player);
+    QTest::qWait(500);
+    OpenAndPlay(player);
+    QTest::qWait(2200);
+    return player.LastNotify() == WaveAudio::Completion::Successful ? 0 : 3;
+}
+
+int Overlap()
+{
+    TMediaPlayer march(nullptr, nullptr, Cue("MediaPlayer1", CuePath("s_ys3.rlk")));
+    TMediaPlayer bells(nullptr, nullptr, Cue("MediaPlayer2", CuePath("s_ys4.rlk")));
+    OpenAndPlay(march);
+    QTest::qWait(400);
+    OpenAndPlay(bells);
+    QTest::qWait(2500);
+    return march.LastNotify() == WaveAudio::Completion::Successful
+                   && bells.LastNotify() == WaveAudio::Completion::Successful
+               ? 0
+               : 3;
+}
+
+int DestroyWhilePlaying()
+{
+    auto* player = new TMediaPlayer(nullptr, nullptr, Cue("MediaPlayer1", CuePath("s_ys3.rlk")));
+    OpenAndPlay(*player);
+    QTest::qWait(500);
+    delete player;
+    QTest::qWait(1800);
+    return 0;
+}
+
+} // namespace
+
+class PlaybackTest : public QObject {
+    Q_OBJECT
+
+public:
+    PlaybackTest()
+    {
+        RegisterScenario(QStringLiteral("retrigger"), Retrigger);
+        RegisterScenario(QStringLiteral("overlap"), Overlap);
+        RegisterScenario(QStringLiteral("destroy"), DestroyWhilePlaying);
+    }
+
+private:
+    // Runs a scenario against a fresh recording server; returns what it played.
+    std::vector<qint16> Record(const QString& scenario)
+    {
+        RecordingServer server;
+        QString why;
+        if (!server.Start(&why)) {
+            QTest::qFail(qPrintable(why), __FILE__, __LINE__);
+            return {};
+        }
+        QThread::msleep(200); // a stretch of silence before anything plays
+        const ChildResult r = RunChild(scenario, server.ClientEnvironment(), 60000);
+        QThread::msleep(200);
+        server.Stop();
+        if (r.exitCode != 0) {
+            QTest::qFail(qPrintable(QStringLiteral("scenario %1 ended with %2: %3")
+                                        .arg(scenario)
+                                        .arg(r.exitCode)
+                                        .arg(r.stderrText)),
+                         __FILE__, __LINE__);
+            return {};
+        }
+        return server.Recording();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        march_ = LoadCue(QStringLiteral("s_ys3.rlk"));
+        bells_ = LoadCue(QStringLiteral("s_ys4.rlk"));
+        QVERIFY(march_.size() > size_t(Rate));
+        QVERIFY(bells_.size() > size_t(Rate));
+    }
+
+    // The second trigger cuts the first sound and plays the cue again from
+    // its first sample; after the cut only the new sound is heard.
+    void retriggerCutsAndRestarts()
+    {
+        const std::vector<qint16> rec = Record(QStringLiteral("retrigger"));
+        if (QTest::currentTestFailed())
+            return;
+        // A stretch early in the cue, found once per start.
+        const auto starts = Find(rec, march_, Rate / 10, 1024);
+        QCOMPARE(starts.size(), size_t(2));
+        const double gap = Seconds(starts[1] - starts[0]);
+        QVERIFY2(gap > 0.35 && gap < 0.9, qPrintable(QString::number(gap)));
+        // The first start plays unchanged up to the cut...
+        QCOMPARE(Mismatches(rec, starts[0], march_, starts[1] - starts[0] - Rate / 20), 0);
+        // ...and from the restart to the end the recording is the cue alone.
+        QCOMPARE(Mismatches(rec, starts[1], march_), 0);
+        const auto [first, last] = Extent(rec);
+        QVERIFY(first >= starts[0]);
+        QVERIFY2(last < starts[1] + qsizetype(march_.size()) + Rate / 20,
+                 "sound after the restarted cue ended");
+    }
+
+    // A second player's cue starts while the first still plays; both play to
+    // their ends, mixed.
+    void twoPlayersOverlap()
+    {
+        const std::vector<qint16> rec = Record(QStringLiteral("overlap"));
+        if (QTest::currentTestFailed())
+            return;
+        const auto marchAt = Find(rec, march_, Rate / 10, 1024);
+        QCOMPARE(marchAt.size(), size_t(1));
+        QVERIFY(marchAt[0] >= 0 && marchAt[0] + march_.size() <= rec.size());
+        // Take the march away; what is left is the bells alone (but for the
+        // samples where the mix clipped).
+        std::vector<qint16> rest(rec);
+        for (qsizetype i = 0; i < qsizetype(march_.size()); ++i)
+            rest[marchAt[0] + i] = qint16(qBound(-32768, rest[marchAt[0] + i] - march_[i], 32767));
+        const auto bellsAt = Find(rest, bells_, Rate / 20, 1024);
+        QCOMPARE(bellsAt.size(), size_t(1));
+        QVERIFY(bellsAt[0] >= 0 && bellsAt[0] + bells_.size() <= rec.size());
+        const double offset = Seconds(bellsAt[0] - marchAt[0]);
+        QVERIFY2(offset > 0.25 && offset < 0.8, qPrintable(QString::number(offset)));
+        QVERIFY2(bellsAt[0] < marchAt[0] + qsizetype(march_.size()), "the cues did not overlap");
+        // The whole recording is the two cues mixed with clipping, and
+        // nothing else.
+        std::vector<qint16> mix(rec.size(), 0);
+        std::vector<int> sum(rec.size(), 0);
+        for (qsizetype i = 0; i < qsizetype(march_.size()); ++i)
+            sum[marchAt[0] + i] += march_[i];
+        for (qsizetype i = 0; i < qsizetype(bells_.size()); ++i)
+            sum[bellsAt[0] + i] += bells_[i];
+        for (size_t i = 0; i < sum.size(); ++i)
+            mix[i] = qint16(qBound(-32768, sum[i], 32767));
+        QCOMPARE(Mismatches(rec, 0, mix), 0);
+    }
+
+    // Destroying the player silences its cue at once.
+    void destroyingThePlayerStopsItsSound()
+    {
+        const std::vector<qint16> rec = Record(QStringLiteral("destroy"));
+        if (QTest::currentTestFailed())
+            return;
+        const auto starts = Find(rec, march_, Rate / 10, 1024);
+        QCOMPARE(starts.size(), size_t(1));
+        const auto [first, last] = Extent(rec);
+        const double heard = Seconds(last - starts[0]);
+        QVERIFY2(heard > 0.35 && heard < 0.9, qPrintable(QString::number(heard)));
+        QCOMPARE(Mismatches(rec, starts[0], march_, last - starts[0] - Rate / 20), 0);
+    }
+
+private:
+    std::vector<qint16> march_, bells_;
+};
+
+QUIB_TEST_MAIN(PlaybackTest)
+#include "tst_playback.moc"
