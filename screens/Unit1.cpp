@@ -21,6 +21,9 @@ const TFormProps layout{
 TForm1::TForm1()
     : TForm(layout)
 {
+    Image1 = new TImage(this, this, {.Name = QStringLiteral("Image1"), .Left = -1, .Top = -3, .Width = 401,
+                                     .Height = 401, .DragMode = dmAutomatic,
+                                     .Picture = QStringLiteral(":/pictures/splash.jpg")});
     startup = new TTimer(this, {.Name = QStringLiteral("startup"), .Interval = 3000});
     // Arming happens here, while the splash is built: the three seconds run
     // from start-up, not from the first paint.

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "shell/Application.h"
+#include "shell/Image.h"
 
 class TForm1 : public TForm {
 public:
     TForm1();
 
+    TImage* Image1;
     TTimer* startup;
 
     void startupTimer(TObject* Sender);

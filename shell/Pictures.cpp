@@ -1,0 +1,369 @@
+#include "shell/Pictures.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPainter>
+#include <QScreen>
+#include <QtEndian>
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <optional>
+
+#include <jpeglib.h>
+
+// ------------------------------------------------------------------ EJPEG
+
+EJPEG::EJPEG(int code)
+    : Exception(QStringLiteral("JPEG error #%1").arg(code))
+    , code_(code)
+{
+}
+
+// --------------------------------------------------------- display depth
+
+namespace {
+int injectedDepth = 0;
+} // namespace
+
+int DisplayBitsPerPixel()
+{
+    if (injectedDepth > 0)
+        return injectedDepth;
+    // Asked once: a depth change while the program runs is not followed.
+    static const int screenDepth = [] {
+        const QScreen* s = QGuiApplication::primaryScreen();
+        return s ? s->depth() : 24;
+    }();
+    return screenDepth;
+}
+
+bool LowColourDisplay() { return DisplayBitsPerPixel() <= 8; }
+
+void SetDisplayBitsPerPixel(int bits) { injectedDepth = bits; }
+
+TGraphic::~TGraphic() = default;
+
+// ------------------------------------------------------------- libjpeg glue
+//
+// libjpeg's default error handler ends the process. Ours jumps back to the
+// call that started the work with the message number; warnings (a file cut
+// short inside its entropy data, say) are counted and otherwise ignored.
+// The functions that call setjmp keep nothing but pointers in their own
+// frame, so the jump skips no C++ destructor.
+
+namespace {
+
+struct Decompressor {
+    jpeg_decompress_struct info;
+    jpeg_error_mgr err;
+    std::jmp_buf jump;
+    int code;
+};
+
+extern "C" void JumpOut(j_common_ptr info)
+{
+    auto* d = reinterpret_cast<Decompressor*>(info->client_data);
+    d->code = info->err->msg_code;
+    std::longjmp(d->jump, 1);
+}
+
+extern "C" void CountWarning(j_common_ptr info, int level)
+{
+    if (level < 0)
+        info->err->num_warnings++;
+}
+
+extern "C" void SayNothing(j_common_ptr) {}
+
+void Prepare(Decompressor* d)
+{
+    d->info = {};
+    d->info.err = jpeg_std_error(&d->err);
+    d->err.error_exit = JumpOut;
+    d->err.emit_message = CountWarning;
+    d->err.output_message = SayNothing;
+    d->info.client_data = d;
+    d->code = 0;
+}
+
+struct Header {
+    int width = 0;
+    int height = 0;
+    bool grayscale = false;
+    bool progressive = false;
+};
+
+int ReadHeader(Decompressor* d, const unsigned char* data, unsigned long size, Header* out)
+{
+    if (setjmp(d->jump)) {
+        jpeg_destroy_decompress(&d->info);
+        return d->code;
+    }
+    jpeg_create_decompress(&d->info);
+    jpeg_mem_src(&d->info, data, size);
+    jpeg_read_header(&d->info, TRUE);
+    out->width = int(d->info.image_width);
+    out->height = int(d->info.image_height);
+    out->grayscale = d->info.jpeg_color_space == JCS_GRAYSCALE;
+    out->progressive = jpeg_has_multiple_scans(&d->info);
+    jpeg_destroy_decompress(&d->info);
+    return 0;
+}
+
+// The decoding settings. They are libjpeg's own defaults after the header,
+// spelled out so that a change of library default cannot change a picture.
+void ApplySettings(jpeg_decompress_struct* info, int colours)
+{
+    info->scale_num = 1;
+    info->scale_denom = 1;
+    info->out_color_space = JCS_RGB;
+    info->output_gamma = 1.0;
+    info->raw_data_out = FALSE;
+    info->dct_method = JDCT_ISLOW;
+    info->do_fancy_upsampling = TRUE;
+    info->do_block_smoothing = TRUE;
+    info->buffered_image = FALSE; // a progressive file comes out whole, never scan by scan
+    info->quantize_colors = colours > 0 ? TRUE : FALSE;
+    if (colours > 0) {
+        info->desired_number_of_colors = colours;
+        info->two_pass_quantize = TRUE;
+        info->dither_mode = JDITHER_FS;
+        info->colormap = nullptr;
+    }
+}
+
+// Called between libjpeg calls, never from inside libjpeg.
+void MakeBitmap(const jpeg_decompress_struct* info, QImage* image)
+{
+    const int w = int(info->output_width);
+    const int h = int(info->output_height);
+    if (info->quantize_colors) {
+        *image = QImage(w, h, QImage::Format_Indexed8);
+        QList<QRgb> table;
+        for (int i = 0; i < info->actual_number_of_colors; ++i)
+            table << qRgb(info->colormap[0][i], info->colormap[1][i], info->colormap[2][i]);
+        image->setColorTable(table);
+    } else {
+        *image = QImage(w, h, QImage::Format_RGB888);
+    }
+    image->fill(0);
+}
+
+int RunDecode(Decompressor* d, const unsigned char* data, unsigned long size, int colours,
+              QImage* image, int* rows)
+{
+    if (setjmp(d->jump)) {
+        jpeg_destroy_decompress(&d->info);
+        return d->code;
+    }
+    jpeg_create_decompress(&d->info);
+    jpeg_mem_src(&d->info, data, size);
+    jpeg_read_header(&d->info, TRUE);
+    ApplySettings(&d->info, colours);
+    jpeg_start_decompress(&d->info);
+    MakeBitmap(&d->info, image);
+    while (d->info.output_scanline < d->info.output_height) {
+        JSAMPROW row = image->scanLine(int(d->info.output_scanline));
+        jpeg_read_scanlines(&d->info, &row, 1);
+        *rows = int(d->info.output_scanline);
+    }
+    jpeg_finish_decompress(&d->info);
+    jpeg_destroy_decompress(&d->info);
+    return 0;
+}
+
+} // namespace
+
+// ------------------------------------------------------------- TJPEGImage
+
+TJPEGImage::TJPEGImage(QByteArray bytes)
+    : bytes_(std::move(bytes))
+{
+    auto d = std::make_unique<Decompressor>();
+    Prepare(d.get());
+    Header h;
+    if (ReadHeader(d.get(), reinterpret_cast<const unsigned char*>(bytes_.constData()),
+                   static_cast<unsigned long>(bytes_.size()), &h) == 0) {
+        width_ = h.width;
+        height_ = h.height;
+        grayscale_ = h.grayscale;
+        progressive_ = h.progressive;
+    }
+}
+
+TJPEGImage::~TJPEGImage() = default;
+
+int TJPEGImage::DecodeBytes(const QByteArray& bytes, int colours, QImage& image, int& rows)
+{
+    auto d = std::make_unique<Decompressor>();
+    Prepare(d.get());
+    rows = 0;
+    image = QImage();
+    return RunDecode(d.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
+                     static_cast<unsigned long>(bytes.size()), colours, &image, &rows);
+}
+
+void TJPEGImage::Decode()
+{
+    if (attempted_)
+        return;
+    attempted_ = true;
+    const int code = DecodeBytes(bytes_, LowColourDisplay() ? 236 : 0, bitmap_, rows_);
+    if (code != 0)
+        throw EJPEG(code);
+}
+
+void TJPEGImage::Draw(QPainter& painter, int left, int top)
+{
+    std::optional<EJPEG> failure;
+    if (!attempted_) {
+        try {
+            Decode();
+        } catch (const EJPEG& e) {
+            failure = e;
+        }
+    }
+    // Whatever came out before a failure is shown, now and on every later draw.
+    if (rows_ > 0)
+        painter.drawImage(QPoint(left, top), bitmap_, QRect(0, 0, bitmap_.width(), rows_));
+    if (failure)
+        throw *failure;
+}
+
+// ---------------------------------------------------------------- TBitmap
+
+namespace {
+
+// The halftone palette of a 256-colour display: a 6 x 6 x 6 colour cube.
+// Colours between its levels are mixed by a 4 x 4 ordered dither.
+QImage Halftone(const QImage& source)
+{
+    static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    QList<QRgb> table;
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b)
+                table << qRgb(r * 51, g * 51, b * 51);
+    const QImage rgb = source.convertToFormat(QImage::Format_RGB32);
+    QImage out(rgb.size(), QImage::Format_Indexed8);
+    out.setColorTable(table);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uchar* line = out.scanLine(y);
+        for (int x = 0; x < rgb.width(); ++x) {
+            // Each channel: 51 steps between levels, the threshold in 16ths.
+            const int t = bayer[y & 3][x & 3];
+            auto q = [t](int v) {
+                const int base = v / 51;
+                const int rest = v - base * 51; // 0..50
+                return std::min(5, base + (rest * 16 > t * 51 ? 1 : 0));
+            };
+            line[x] = uchar(q(qRed(in[x])) * 36 + q(qGreen(in[x])) * 6 + q(qBlue(in[x])));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TBitmap::TBitmap(const QByteArray& bmp)
+{
+    image_ = QImage::fromData(bmp, "BMP");
+    if (bmp.size() >= 30 && bmp.startsWith("BM"))
+        bitsPerPixel_ = qFromLittleEndian<quint16>(bmp.constData() + 28);
+}
+
+std::unique_ptr<TBitmap> TBitmap::FromGlyphRecord(const QByteArray& record)
+{
+    if (record.size() < 4)
+        return std::make_unique<TBitmap>(QByteArray());
+    const quint32 n = qFromLittleEndian<quint32>(record.constData());
+    if (n > quint32(record.size() - 4))
+        throw Exception(QStringLiteral("Stream read error"));
+    return std::make_unique<TBitmap>(record.mid(4, qsizetype(n)));
+}
+
+void TBitmap::Draw(QPainter& painter, int left, int top)
+{
+    if (LowColourDisplay() && DisplayBitsPerPixel() < bitsPerPixel_) {
+        if (halftoned_.isNull())
+            halftoned_ = Halftone(image_);
+        painter.drawImage(QPoint(left, top), halftoned_);
+        return;
+    }
+    painter.drawImage(QPoint(left, top), image_);
+}
+
+// ------------------------------------------------------------------ TIcon
+
+TIcon::TIcon(const QByteArray& ico)
+{
+    image_ = QImage::fromData(ico, "ICO");
+}
+
+void TIcon::Draw(QPainter& painter, int left, int top) { painter.drawImage(QPoint(left, top), image_); }
+
+// --------------------------------------------------------------- TPicture
+
+TPicture::TPicture() = default;
+TPicture::~TPicture() = default;
+
+void TPicture::LoadFromRecord(const QByteArray& record)
+{
+    graphic_.reset();
+    if (record.isEmpty())
+        return;
+    const int tagLength = uchar(record[0]);
+    if (record.size() < 1 + tagLength + 4)
+        throw Exception(QStringLiteral("Stream read error"));
+    const QString className = QString::fromLatin1(record.constData() + 1, tagLength);
+    const quint32 n = qFromLittleEndian<quint32>(record.constData() + 1 + tagLength);
+    const qsizetype start = 1 + tagLength + 4;
+    if (n > quint32(record.size() - start))
+        throw Exception(QStringLiteral("Stream read error"));
+    const QByteArray bytes = record.mid(start, qsizetype(n));
+    if (className == QLatin1String("TJPEGImage"))
+        graphic_ = std::make_unique<TJPEGImage>(bytes);
+    else if (className == QLatin1String("TBitmap"))
+        graphic_ = std::make_unique<TBitmap>(bytes);
+    else if (className == QLatin1String("TIcon"))
+        graphic_ = std::make_unique<TIcon>(bytes);
+    else
+        throw Exception(QStringLiteral("Class %1 not found").arg(className));
+}
+
+QByteArray PictureRecord(const QString& className, const QByteArray& bytes)
+{
+    const QByteArray tag = className.toLatin1();
+    QByteArray record;
+    record.reserve(1 + tag.size() + 4 + bytes.size());
+    record.append(char(tag.size()));
+    record.append(tag);
+    char length[4];
+    qToLittleEndian<quint32>(quint32(bytes.size()), length);
+    record.append(length, 4);
+    record.append(bytes);
+    return record;
+}
+
+QByteArray PictureRecord(const QString& path)
+{
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return {};
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    QString className;
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        className = QStringLiteral("TJPEGImage");
+    else if (suffix == QLatin1String("bmp"))
+        className = QStringLiteral("TBitmap");
+    else if (suffix == QLatin1String("ico"))
+        className = QStringLiteral("TIcon");
+    else
+        throw Exception(QStringLiteral("Unknown picture file extension (.%1)").arg(suffix));
+    return PictureRecord(className, f.readAll());
+}
