@@ -30,7 +30,7 @@ test: build
 
 assets: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --target picgen -j $(JOBS)
-	$(BUILD)/tools/picgen assets/pictures
+	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/picgen assets/pictures
 	bash tools/make-sounds.sh assets/sounds
 
 bench: build
