@@ -500,7 +500,9 @@ TTimer::TTimer(TComponent* owner, const TProps& p)
     , timer_(new QTimer)
     , interval_(p.Interval)
 {
-    timer_->setTimerType(Qt::CoarseTimer);
+    // A coarse timer may fire up to 5% early; a tick must never come before
+    // its interval has passed.
+    timer_->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer_, &QTimer::timeout, timer_, [this] {
         if (onTimer_)
             Application->Dispatch([this] { onTimer_(this); });
