@@ -44,6 +44,44 @@ QString SndfileReason(SNDFILE* file)
     return reason;
 }
 
+// The coding tag of a RIFF WAVE file's fmt chunk, read by hand: libsndfile
+// calls a tag it does not know a malformed chunk, which would blame the file
+// for our decoder's limits. None when there is no readable fmt chunk.
+std::optional<quint16> WaveCodingTag(QFile& file)
+{
+    if (!file.seek(12))
+        return std::nullopt;
+    for (;;) {
+        const QByteArray header = file.read(8);
+        if (header.size() < 8)
+            return std::nullopt;
+        const quint32 size = quint8(header[4]) | quint8(header[5]) << 8 | quint8(header[6]) << 16
+                             | quint32(quint8(header[7])) << 24;
+        if (header.left(4) == "fmt ") {
+            const QByteArray fmt = file.read(qMin<quint32>(size, 26));
+            if (fmt.size() < 2)
+                return std::nullopt;
+            quint16 tag = quint8(fmt[0]) | quint8(fmt[1]) << 8;
+            // The extensible form keeps the real tag at the start of its GUID.
+            if (tag == 0xFFFE && fmt.size() >= 26)
+                tag = quint8(fmt[24]) | quint8(fmt[25]) << 8;
+            return tag;
+        }
+        if (!file.seek(file.pos() + size + (size & 1)))
+            return std::nullopt;
+    }
+}
+
+// Tags of the codings libsndfile decodes inside WAVE: PCM, MS ADPCM, float,
+// A-law, mu-law, IMA ADPCM, GSM 6.10, G.721 ADPCM, MPEG layer 3.
+bool IsKnownCoding(quint16 tag)
+{
+    for (quint16 known : {0x0001, 0x0002, 0x0003, 0x0006, 0x0007, 0x0011, 0x0031, 0x0040, 0x0055})
+        if (tag == known)
+            return true;
+    return false;
+}
+
 struct Decoded {
     QAudioFormat format;
     QByteArray pcm; // interleaved Int16
@@ -155,10 +193,12 @@ unsigned RealService::Decode(const QString& path, Decoded& out)
         return Fail(NotWaveAudio,
                     QStringLiteral("Файл %1 пуст: в нём нет звука").arg(Quoted(shownName)));
     const QByteArray head = file.read(12);
-    file.close();
     const QByteArray riff = head.left(4);
     const bool looksLikeWave = (riff == "RIFF" || riff == "RIFX" || riff == "RF64")
                                && (head.size() < 12 || head.mid(8, 4) == "WAVE");
+    const std::optional<quint16> tag =
+        looksLikeWave && riff == "RIFF" ? WaveCodingTag(file) : std::nullopt;
+    file.close();
 
     SF_INFO info{};
     SNDFILE* sf = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
@@ -168,6 +208,12 @@ unsigned RealService::Decode(const QString& path, Decoded& out)
         if (!looksLikeWave)
             return Fail(NotWaveAudio, QStringLiteral("Файл %1 не является звуком в формате WAVE")
                                           .arg(Quoted(shownName)));
+        if (tag && !IsKnownCoding(*tag))
+            return Fail(UnsupportedCoding,
+                        QStringLiteral("Звук в файле %1 записан в неизвестной кодировке "
+                                       "(код формата 0x%2)")
+                            .arg(Quoted(shownName))
+                            .arg(*tag, 4, 16, QLatin1Char('0')));
         if (error == SF_ERR_UNSUPPORTED_ENCODING)
             return Fail(UnsupportedCoding,
                         QStringLiteral("Звук в файле %1 записан в неизвестной кодировке (%2)")
@@ -183,7 +229,7 @@ unsigned RealService::Decode(const QString& path, Decoded& out)
         kind.format = major;
         QString name;
         if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &kind, sizeof kind) == 0 && kind.name)
-            name = QString::fromLatin1(kind.name);
+            name = QString::fromLatin1(kind.name).section(QStringLiteral(" ("), 0, 0);
         if (name.isEmpty())
             return Fail(NotWaveAudio, QStringLiteral("Файл %1 не является звуком в формате WAVE")
                                           .arg(Quoted(shownName)));
