@@ -1,0 +1,515 @@
+// Picture objects: JPEG header at load and one decode later, with libjpeg's
+// own results as the reference (djpeg); the 236-colour path of low-colour
+// displays; carried records; bitmaps copied pixel for pixel and halftoned
+// only where the display needs it; icons.
+
+#include "support/Support.h"
+
+#include "shell/Pictures.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <cctype>
+#include <cstdio>
+#include <jpeglib.h>
+// jerror.h turns libjpeg's message table into the enumeration of its codes.
+#include <jerror.h>
+
+namespace {
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return f.readAll();
+}
+
+QByteArray Fixture(const QString& name)
+{
+    return ReadFile(QStringLiteral(QUIB_SOURCE_DIR "/tests/fixtures/pictures/") + name);
+}
+
+// The first `rows` rows as packed RGB bytes, palette entries expanded.
+QByteArray PackedRgb(const QImage& image, int rows)
+{
+    QByteArray out;
+    out.reserve(qsizetype(image.width()) * rows * 3);
+    for (int y = 0; y < rows; ++y) {
+        if (image.format() == QImage::Format_RGB888) {
+            out.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 3);
+            continue;
+        }
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            out.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
+        }
+    }
+    return out;
+}
+
+QByteArray Sha1(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+}
+
+// libjpeg's own decode of the same bytes: djpeg with `args`, its PPM pixels.
+struct Reference {
+    int width = 0;
+    int height = 0;
+    QByteArray rgb;
+};
+
+Reference Djpeg(const QByteArray& jpeg, const QStringList& args)
+{
+    const QString djpeg = QStandardPaths::findExecutable(QStringLiteral("djpeg"));
+    if (djpeg.isEmpty())
+        qFatal("djpeg is missing: install libjpeg-turbo-progs");
+    QTemporaryDir dir;
+    QFile in(dir.filePath(QStringLiteral("in.jpg")));
+    in.open(QIODevice::WriteOnly);
+    in.write(jpeg);
+    in.close();
+    QProcess p;
+    p.start(djpeg, args + QStringList{QStringLiteral("-outfile"), dir.filePath(QStringLiteral("out.ppm")), in.fileName()});
+    p.waitForFinished(60000);
+    const QByteArray ppm = ReadFile(dir.filePath(QStringLiteral("out.ppm")));
+    // P6 header: four whitespace-separated fields, then one whitespace byte.
+    QList<QByteArray> fields;
+    qsizetype i = 0;
+    while (fields.size() < 4) {
+        while (i < ppm.size() && std::isspace(uchar(ppm[i])))
+            ++i;
+        const qsizetype start = i;
+        while (i < ppm.size() && !std::isspace(uchar(ppm[i])))
+            ++i;
+        fields << ppm.mid(start, i - start);
+    }
+    Reference r;
+    r.width = fields[1].toInt();
+    r.height = fields[2].toInt();
+    r.rgb = ppm.mid(i + 1);
+    return r;
+}
+
+// A 24-bit bottom-up BMP file written field by field, rows padded to 4 bytes.
+QByteArray MakeBmp(const QImage& image)
+{
+    const int w = image.width();
+    const int h = image.height();
+    const int stride = (w * 3 + 3) & ~3;
+    QByteArray bmp(54 + stride * h, '\0');
+    char* d = bmp.data();
+    auto put16 = [&](int at, quint16 v) { qToLittleEndian(v, d + at); };
+    auto put32 = [&](int at, quint32 v) { qToLittleEndian(v, d + at); };
+    d[0] = 'B';
+    d[1] = 'M';
+    put32(2, quint32(bmp.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, quint32(w));
+    put32(22, quint32(h));
+    put16(26, 1);
+    put16(28, 24);
+    put32(34, quint32(stride * h));
+    for (int y = 0; y < h; ++y) {
+        char* row = d + 54 + (h - 1 - y) * stride;
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = image.pixel(x, y);
+            row[x * 3] = char(qBlue(c));
+            row[x * 3 + 1] = char(qGreen(c));
+            row[x * 3 + 2] = char(qRed(c));
+        }
+    }
+    return bmp;
+}
+
+// Five by three, every pixel different, odd width so every row is padded.
+QImage SmallCard()
+{
+    QImage card(5, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            card.setPixel(x, y, qRgb(x * 60, y * 110, 255 - x * 20 - y * 30));
+    return card;
+}
+
+QImage Drawn(TGraphic& graphic, QSize canvas, QPoint at)
+{
+    QImage out(canvas, QImage::Format_RGB32);
+    out.fill(Qt::black);
+    QPainter p(&out);
+    graphic.Draw(p, at.x(), at.y());
+    return out;
+}
+
+const char* const kShippedJpegs[] = {"splash.jpg", "form7.jpg", "form8.jpg", "form9.jpg", "form10.jpg", "form11.jpg"};
+
+} // namespace
+
+class PicturesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { SetDisplayBitsPerPixel(0); }
+
+    void shouldReadHeaderAtLoadAndDecodeTheFixturesOnce_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("grayscale");
+        QTest::addColumn<bool>("progressive");
+        QTest::addColumn<int>("code"); // libjpeg's message code, 0 for none
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QByteArray>("sha1"); // of the decoded RGB rows, as djpeg -dct int -rgb gives them
+
+        const QByteArray baseline = "56b058af244b40a889c7df1008ed54e0f3c32cfb";
+        QTest::newRow("baseline, chroma 2x2") << "baseline.jpg" << 37 << 23 << false << false << 0 << 23 << baseline;
+        // The same coefficients sent in scans: the same picture, whole.
+        QTest::newRow("progressive") << "progressive.jpg" << 37 << 23 << false << true << 0 << 23 << baseline;
+        QTest::newRow("4:4:4") << "full-chroma.jpg" << 37 << 23 << false << false << 0 << 23
+                               << QByteArray("f6aff2a5ab2d9f490e5b2633c351ac99bdf339e7");
+        QTest::newRow("grayscale, out as RGB") << "grayscale.jpg" << 37 << 23 << true << false << 0 << 23
+                                               << QByteArray("fb6221c6f77c219ac1285983b1c8d3e424750531");
+        // Only a warning (premature end): the missing data comes out grey.
+        QTest::newRow("cut inside the entropy data") << "cut-in-data.jpg" << 37 << 23 << false << false << 0 << 23
+                                                     << QByteArray("23ff27fdd33787b78363bb3512468f3fb0cefa4e");
+        QTest::newRow("cut inside the headers") << "cut-in-header.jpg" << 0 << 0 << false << false
+                                                << int(JERR_NO_IMAGE) << 0 << QByteArray();
+        QTest::newRow("not a JPEG") << "not-a-jpeg.jpg" << 0 << 0 << false << false << int(JERR_NO_SOI) << 0
+                                    << QByteArray();
+        QTest::newRow("empty") << "empty.jpg" << 0 << 0 << false << false << int(JERR_INPUT_EMPTY) << 0
+                               << QByteArray();
+        // Every row is out when the bad table after them is read: they stay.
+        QTest::newRow("bad table after the last row") << "bad-table-after-data.jpg" << 37 << 23 << false << false
+                                                      << int(JERR_DQT_INDEX) << 23 << baseline;
+        // A progressive file is read whole before the first row: none comes out.
+        QTest::newRow("bad table between progressive scans") << "bad-table-between-scans.jpg" << 37 << 23 << false
+                                                             << true << int(JERR_DQT_INDEX) << 0 << QByteArray();
+    }
+
+    void shouldReadHeaderAtLoadAndDecodeTheFixturesOnce()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, grayscale);
+        QFETCH(bool, progressive);
+        QFETCH(int, code);
+        QFETCH(int, rows);
+        QFETCH(QByteArray, sha1);
+
+        const QByteArray bytes = Fixture(file);
+        TJPEGImage jpeg(bytes);
+        QCOMPARE(jpeg.Width(), width);
+        QCOMPARE(jpeg.Height(), height);
+        QCOMPARE(jpeg.Grayscale(), grayscale);
+        QCOMPARE(jpeg.ProgressiveEncoding(), progressive);
+        QVERIFY(!jpeg.Decoded());
+        QVERIFY(jpeg.Bitmap().isNull()); // nothing decoded at load
+        QCOMPARE(jpeg.Bytes(), bytes);
+
+        int raised = 0;
+        QString message;
+        try {
+            jpeg.Decode();
+        } catch (const EJPEG& e) {
+            raised = e.Code();
+            message = e.Message();
+            QCOMPARE(e.ClassName(), QStringLiteral("EJPEG"));
+        }
+        QCOMPARE(raised, code);
+        if (code)
+            QCOMPARE(message, QStringLiteral("JPEG error #%1").arg(code));
+        QCOMPARE(jpeg.DecodedRows(), rows);
+        if (rows) {
+            QCOMPARE(jpeg.Bitmap().size(), QSize(width, height));
+            QCOMPARE(jpeg.Bitmap().format(), QImage::Format_RGB888);
+            QCOMPARE(Sha1(PackedRgb(jpeg.Bitmap(), rows)), sha1);
+        }
+
+        // Once: a second request neither decodes nor raises again.
+        const QImage first = jpeg.Bitmap();
+        jpeg.Decode();
+        QCOMPARE(jpeg.Bitmap().cacheKey(), first.cacheKey());
+        QCOMPARE(jpeg.DecodedRows(), rows);
+    }
+
+    void shouldDrawOnlyTheRowsThatCameOut()
+    {
+        // The draw that decodes shows what came out and then reports.
+        TJPEGImage broken(Fixture(QStringLiteral("bad-table-after-data.jpg")));
+        QImage canvas(40, 30, QImage::Format_RGB32);
+        canvas.fill(Qt::black);
+        QPainter p(&canvas);
+        QVERIFY_THROWS_EXCEPTION(EJPEG, broken.Draw(p, 1, 2));
+        broken.Draw(p, 1, 2); // no second report
+        p.end();
+        TJPEGImage good(Fixture(QStringLiteral("baseline.jpg")));
+        QCOMPARE(canvas, Drawn(good, {40, 30}, {1, 2}));
+
+        TJPEGImage nothing(Fixture(QStringLiteral("bad-table-between-scans.jpg")));
+        QVERIFY_THROWS_EXCEPTION(EJPEG, Drawn(nothing, {40, 30}, {0, 0}));
+        QImage black(40, 30, QImage::Format_RGB32);
+        black.fill(Qt::black);
+        QCOMPARE(Drawn(nothing, {40, 30}, {0, 0}), black);
+    }
+
+    void shouldDecodeShippedPicturesLikeLibjpeg_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("progressive");
+        QTest::newRow("splash") << "splash.jpg" << QSize(400, 400) << true;
+        QTest::newRow("Form7") << "form7.jpg" << QSize(525, 400) << false;
+        QTest::newRow("Form8") << "form8.jpg" << QSize(526, 480) << false;
+        QTest::newRow("Form9") << "form9.jpg" << QSize(417, 606) << false;
+        QTest::newRow("Form10") << "form10.jpg" << QSize(600, 733) << false;
+        QTest::newRow("Form11") << "form11.jpg" << QSize(600, 450) << false;
+    }
+
+    void shouldDecodeShippedPicturesLikeLibjpeg()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        QFETCH(bool, progressive);
+        const QByteArray bytes = ReadFile(QStringLiteral(":/pictures/") + name);
+
+        TJPEGImage jpeg(bytes);
+        QCOMPARE(QSize(jpeg.Width(), jpeg.Height()), size);
+        QCOMPARE(jpeg.ProgressiveEncoding(), progressive);
+        QVERIFY(!jpeg.Grayscale());
+        jpeg.Decode();
+        QCOMPARE(jpeg.DecodedRows(), size.height());
+        const Reference full = Djpeg(bytes, {QStringLiteral("-dct"), QStringLiteral("int"), QStringLiteral("-rgb")});
+        QCOMPARE(QSize(full.width, full.height), size);
+        QVERIFY(PackedRgb(jpeg.Bitmap(), size.height()) == full.rgb);
+
+        // A low-colour display: the picture's own 236-colour palette,
+        // exactly as libjpeg's two-pass quantiser with Floyd-Steinberg.
+        SetDisplayBitsPerPixel(8);
+        TJPEGImage reduced(bytes);
+        reduced.Decode();
+        QCOMPARE(reduced.Bitmap().format(), QImage::Format_Indexed8);
+        QVERIFY(reduced.Bitmap().colorCount() <= 236);
+        QSet<QRgb> used;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                used.insert(reduced.Bitmap().pixel(x, y));
+        QVERIFY2(used.size() <= 236, qPrintable(QString::number(used.size())));
+        const Reference quantised = Djpeg(bytes, {QStringLiteral("-colors"), QStringLiteral("236")});
+        QVERIFY(PackedRgb(reduced.Bitmap(), size.height()) == quantised.rgb);
+    }
+
+    void shouldReduceColoursOnlyOnLowColourDisplays_data()
+    {
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("monochrome") << 1 << true;
+        QTest::newRow("16 colours") << 4 << true;
+        QTest::newRow("256 colours") << 8 << true;
+        QTest::newRow("high colour 15") << 15 << false;
+        QTest::newRow("high colour 16") << 16 << false;
+        QTest::newRow("true colour 24") << 24 << false;
+        QTest::newRow("true colour 32") << 32 << false;
+    }
+
+    void shouldReduceColoursOnlyOnLowColourDisplays()
+    {
+        QFETCH(int, bits);
+        QFETCH(bool, reduced);
+        SetDisplayBitsPerPixel(bits);
+        QCOMPARE(DisplayBitsPerPixel(), bits);
+        QCOMPARE(LowColourDisplay(), reduced);
+        TJPEGImage jpeg(Fixture(QStringLiteral("full-chroma.jpg")));
+        jpeg.Decode();
+        QCOMPARE(jpeg.Bitmap().format(), reduced ? QImage::Format_Indexed8 : QImage::Format_RGB888);
+    }
+
+    void shouldBuildRecordsThatLoadTheirKind()
+    {
+        const QByteArray jpeg = Fixture(QStringLiteral("baseline.jpg"));
+        const QByteArray record = PictureRecord(QStringLiteral("TJPEGImage"), jpeg);
+        // One length byte, the class name, the 32-bit little-endian byte count.
+        QCOMPARE(record.left(11), QByteArray("\x0aTJPEGImage"));
+        QCOMPARE(qFromLittleEndian<quint32>(record.constData() + 11), quint32(jpeg.size()));
+        QCOMPARE(record.mid(15), jpeg);
+        // A resource path makes the same record, its kind from the file.
+        QCOMPARE(PictureRecord(QStringLiteral(QUIB_SOURCE_DIR "/tests/fixtures/pictures/baseline.jpg")), record);
+        QVERIFY(PictureRecord(QStringLiteral(":/pictures/no-such-picture.jpg")).isEmpty());
+    }
+
+    void shouldCreateTheGraphicTheRecordNames_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("className"); // empty: no graphic
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("failure");  // the Exception at load, if any
+
+        const QByteArray jpeg = Fixture(QStringLiteral("baseline.jpg"));
+        const QByteArray bmp = MakeBmp(SmallCard());
+        QTest::newRow("JPEG picture") << PictureRecord(QStringLiteral("TJPEGImage"), jpeg) << "TJPEGImage"
+                                      << QSize(37, 23) << QString();
+        QTest::newRow("bitmap") << PictureRecord(QStringLiteral("TBitmap"), bmp) << "TBitmap" << QSize(5, 3)
+                                << QString();
+        QTest::newRow("splash resource") << PictureRecord(QStringLiteral(":/pictures/splash.jpg")) << "TJPEGImage"
+                                         << QSize(400, 400) << QString();
+        QTest::newRow("About resource") << PictureRecord(QStringLiteral(":/pictures/about.bmp")) << "TBitmap"
+                                        << QSize(100, 50) << QString();
+        // A broken JPEG loads; it only fails when it is first drawn.
+        QTest::newRow("broken JPEG") << PictureRecord(QStringLiteral("TJPEGImage"), QByteArray("junk")) << "TJPEGImage"
+                                     << QSize(0, 0) << QString();
+        QTest::newRow("no picture") << QByteArray() << QString() << QSize(0, 0) << QString();
+        QTest::newRow("unknown class") << PictureRecord(QStringLiteral("TMetafile"), jpeg) << QString() << QSize()
+                                       << "Class TMetafile not found";
+        QTest::newRow("count beyond the record") << PictureRecord(QStringLiteral("TJPEGImage"), jpeg).chopped(1)
+                                                 << QString() << QSize() << "Stream read error";
+        QTest::newRow("cut inside the tag") << QByteArray("\x0aTJPEG") << QString() << QSize() << "Stream read error";
+    }
+
+    void shouldCreateTheGraphicTheRecordNames()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(QString, className);
+        QFETCH(QSize, size);
+        QFETCH(QString, failure);
+        TPicture picture;
+        try {
+            picture.LoadFromRecord(record);
+        } catch (const Exception& e) {
+            QCOMPARE(e.Message(), failure);
+            QVERIFY(!picture.Graphic());
+            return;
+        }
+        QVERIFY2(failure.isEmpty(), "no failure at load");
+        QCOMPARE(picture.Graphic() ? picture.Graphic()->ClassName() : QString(), className);
+        QCOMPARE(QSize(picture.Width(), picture.Height()), size);
+        if (auto* jpeg = dynamic_cast<TJPEGImage*>(picture.Graphic()))
+            QVERIFY(!jpeg->Decoded());
+    }
+
+    void shouldCopyBitmapsPixelForPixel()
+    {
+        const QImage card = SmallCard();
+        TBitmap bitmap(MakeBmp(card));
+        QCOMPARE(bitmap.BitsPerPixel(), 24);
+        QCOMPARE(QSize(bitmap.Width(), bitmap.Height()), QSize(5, 3));
+        const QImage drawn = Drawn(bitmap, {9, 6}, {3, 2});
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 9; ++x) {
+                const bool inside = x >= 3 && x < 8 && y >= 2 && y < 5;
+                QCOMPARE(drawn.pixel(x, y), inside ? card.pixel(x - 3, y - 2) : qRgb(0, 0, 0));
+            }
+    }
+
+    void shouldHalftoneBitmapsOnlyOnDisplaysWithFewerBits_data()
+    {
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<bool>("halftoned");
+        QTest::newRow("256 colours") << 8 << true;
+        QTest::newRow("16 colours") << 4 << true;
+        QTest::newRow("true colour 24") << 24 << false;
+        QTest::newRow("true colour 32") << 32 << false;
+    }
+
+    void shouldHalftoneBitmapsOnlyOnDisplaysWithFewerBits()
+    {
+        QFETCH(int, bits);
+        QFETCH(bool, halftoned);
+        SetDisplayBitsPerPixel(bits);
+        // Mid grey lies between two levels of the halftone cube (102, 153).
+        QImage grey(8, 8, QImage::Format_RGB32);
+        grey.fill(qRgb(128, 128, 128));
+        TBitmap bitmap(MakeBmp(grey));
+        const QImage drawn = Drawn(bitmap, {8, 8}, {0, 0});
+        QSet<QRgb> colours;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                colours.insert(drawn.pixel(x, y));
+        if (!halftoned) {
+            QCOMPARE(colours, QSet<QRgb>{qRgb(128, 128, 128)});
+            return;
+        }
+        QCOMPARE(colours, (QSet<QRgb>{qRgb(102, 102, 102), qRgb(153, 153, 153)}));
+        // Mixed so that the average stays near the colour.
+        qint64 sum = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                sum += qRed(drawn.pixel(x, y));
+        QVERIFY(qAbs(sum / 64 - 128) <= 4);
+    }
+
+    void shouldLoadShippedBitmapsAndGlyphs_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("Form6 viewer") << "form6.bmp" << QSize(387, 512);
+        QTest::newRow("About") << "about.bmp" << QSize(100, 50);
+        for (int i = 1; i <= 6; ++i)
+            QTest::addRow("thumbnail %d", i) << QStringLiteral("thumb%1.bmp").arg(i) << QSize(70, 50);
+    }
+
+    void shouldLoadShippedBitmapsAndGlyphs()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        const QByteArray bmp = ReadFile(QStringLiteral(":/pictures/") + name);
+        TBitmap bitmap(bmp);
+        QCOMPARE(QSize(bitmap.Width(), bitmap.Height()), size);
+        QCOMPARE(bitmap.BitsPerPixel(), 24);
+        // A glyph travels as its byte count and the same bytes.
+        QByteArray record(4, '\0');
+        qToLittleEndian<quint32>(quint32(bmp.size()), record.data());
+        const auto glyph = TBitmap::FromGlyphRecord(record + bmp);
+        QCOMPARE(glyph->Image(), bitmap.Image());
+    }
+
+    void shouldLoadIcons_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("application icon") << "mainicon.ico" << QSize(32, 32);
+        QTest::newRow("gate") << "form2.ico" << QSize(32, 32);
+        QTest::newRow("welcome hall") << "form3.ico" << QSize(32, 32);
+        QTest::newRow("gallery") << "form4.ico" << QSize(48, 48);
+    }
+
+    void shouldLoadIcons()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        TIcon icon(ReadFile(QStringLiteral(":/pictures/") + name));
+        QCOMPARE(QSize(icon.Width(), icon.Height()), size);
+        QVERIFY(icon.Image().hasAlphaChannel()); // the mask made it through
+    }
+
+    void shouldPutTheApplicationIconOnEveryWindow()
+    {
+        StartTour();
+        const QImage expected = TIcon(ReadFile(QStringLiteral(":/pictures/mainicon.ico")))
+                                    .Image()
+                                    .convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(QApplication::windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32), expected);
+        // Form10 carries no icon of its own: it shows the application's.
+        QCOMPARE(Application->FindForm(QStringLiteral("Form10"))
+                     ->Window()
+                     ->windowIcon()
+                     .pixmap(32, 32)
+                     .toImage()
+                     .convertToFormat(QImage::Format_ARGB32),
+                 expected);
+        EndTour();
+    }
+};
+
+QUIB_TEST_MAIN(PicturesTest)
+#include "tst_pictures.moc"
