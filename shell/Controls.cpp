@@ -122,12 +122,15 @@ protected:
         }
         QLineEdit::keyPressEvent(e);
     }
-    // AutoSelect: the whole text is selected when the focus arrives other
-    // than by a mouse click.
+    // AutoSelect: the whole text is selected when the focus moves into the
+    // field other than by a mouse click. The window getting its activation
+    // back (a box over it closed, the user returned from another program)
+    // or a context menu closing moves no focus, and selects nothing.
     void focusInEvent(QFocusEvent* e) override
     {
         QLineEdit::focusInEvent(e);
-        if (e->reason() != Qt::MouseFocusReason)
+        const Qt::FocusReason r = e->reason();
+        if (r != Qt::MouseFocusReason && r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
             selectAll();
     }
 
