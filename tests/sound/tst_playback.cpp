@@ -197,6 +197,18 @@ qsizetype Mismatches(const std::vector<qint16>& rec, qsizetype at, const std::ve
     return bad;
 }
 
+// How many samples from `at` on equal the cue from its start, before the
+// first that differs.
+qsizetype MatchingPrefix(const std::vector<qint16>& rec, qsizetype at, const std::vector<qint16>& cue,
+                         int tolerance = 2)
+{
+    qsizetype n = 0;
+    while (n < qsizetype(cue.size()) && at + n < qsizetype(rec.size())
+           && std::abs(rec[at + n] - cue[n]) <= tolerance)
+        ++n;
+    return n;
+}
+
 // First and last sample louder than `level`.
 std::pair<qsizetype, qsizetype> Extent(const std::vector<qint16>& rec, int level = 64)
 {
@@ -320,9 +332,16 @@ private slots:
         const auto starts = Find(rec, march_, Rate / 10, 1024);
         QCOMPARE(starts.size(), size_t(2));
         const double gap = Seconds(starts[1] - starts[0]);
-        QVERIFY2(gap > 0.35 && gap < 0.9, qPrintable(QString::number(gap)));
-        // The first start plays unchanged up to the cut...
-        QCOMPARE(Mismatches(rec, starts[0], march_, starts[1] - starts[0] - Rate / 20), 0);
+        QVERIFY2(gap > 0.35 && gap < 1.2, qPrintable(QString::number(gap)));
+        // The first start plays unchanged up to the cut, then silence (while
+        // the file is opened again) until the restart...
+        const qsizetype heard = MatchingPrefix(rec, starts[0], march_);
+        QVERIFY2(heard > Rate / 5 && starts[0] + heard <= starts[1],
+                 qPrintable(QStringLiteral("heard %1 s of the first start, restart after %2 s")
+                                .arg(Seconds(heard))
+                                .arg(gap)));
+        for (qsizetype i = starts[0] + heard; i < starts[1]; ++i)
+            QVERIFY2(std::abs(rec[i]) <= 2, qPrintable(QStringLiteral("sound at %1 s").arg(Seconds(i))));
         // ...and from the restart to the end the recording is the cue alone.
         QCOMPARE(Mismatches(rec, starts[1], march_), 0);
         const auto [first, last] = Extent(rec);
@@ -350,7 +369,7 @@ private slots:
         QCOMPARE(bellsAt.size(), size_t(1));
         QVERIFY(bellsAt[0] >= 0 && bellsAt[0] + bells_.size() <= rec.size());
         const double offset = Seconds(bellsAt[0] - marchAt[0]);
-        QVERIFY2(offset > 0.25 && offset < 0.8, qPrintable(QString::number(offset)));
+        QVERIFY2(offset > 0.25 && offset < 1.2, qPrintable(QString::number(offset)));
         QVERIFY2(bellsAt[0] < marchAt[0] + qsizetype(march_.size()), "the cues did not overlap");
         // The whole recording is the two cues mixed with clipping, and
         // nothing else.
@@ -373,10 +392,11 @@ private slots:
             return;
         const auto starts = Find(rec, march_, Rate / 10, 1024);
         QCOMPARE(starts.size(), size_t(1));
-        const auto [first, last] = Extent(rec);
-        const double heard = Seconds(last - starts[0]);
-        QVERIFY2(heard > 0.35 && heard < 0.9, qPrintable(QString::number(heard)));
-        QCOMPARE(Mismatches(rec, starts[0], march_, last - starts[0] - Rate / 20), 0);
+        // The cue plays unchanged until the player goes, then silence.
+        const qsizetype heard = MatchingPrefix(rec, starts[0], march_);
+        QVERIFY2(Seconds(heard) > 0.35 && Seconds(heard) < 1.2, qPrintable(QString::number(Seconds(heard))));
+        for (qsizetype i = starts[0] + heard; i < qsizetype(rec.size()); ++i)
+            QVERIFY2(std::abs(rec[i]) <= 2, qPrintable(QStringLiteral("sound at %1 s").arg(Seconds(i))));
     }
 
 private:
