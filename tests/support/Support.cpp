@@ -140,7 +140,7 @@ ChildResult RunChild(const QString& name, const QStringList& extraEnv, int timeo
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
         if (line.startsWith(QLatin1String("TRACE ")))
-            r.steps << line.mid(6);
+            r.steps << line.mid(6).replace(QLatin1String("\\n"), QLatin1String("\n"));
     r.stderrText = QString::fromUtf8(p.readAllStandardError());
     return r;
 }
@@ -157,7 +157,10 @@ int RunTestsOrChild(QObject* testObject, int argc, char** argv)
         return 99;
     }
     Trace::SetSink([](const QString& step, const QString& target) {
-        std::printf("TRACE %s %s\n", qPrintable(step), qPrintable(target));
+        // One line per step: line breaks inside a box's text travel escaped.
+        QString t = target;
+        t.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        std::printf("TRACE %s %s\n", qPrintable(step), qPrintable(t));
         std::fflush(stdout);
     });
     return it->second();

@@ -1,0 +1,189 @@
+// The thirteen screens as a registry: creation order, the main screen, each
+// screen's close policy, the exit path, and log-off.
+
+#include "support/Support.h"
+
+#include "screens/Unit1.h"
+#include "screens/Unit5.h"
+
+#include <QScrollArea>
+#include <QTimer>
+#include <csignal>
+
+namespace {
+
+QStringList VisibleForms()
+{
+    QStringList out;
+    for (TForm* f : Application->Forms())
+        if (f->Window()->isVisible())
+            out << f->Name();
+    return out;
+}
+
+} // namespace
+
+class RegistryTest : public QObject {
+    Q_OBJECT
+public:
+    RegistryTest()
+    {
+        // Shows the screen named in QUIB_FORM and sends it a close request;
+        // if the program survives, reports which screens are visible.
+        RegisterScenario(QStringLiteral("close"), [] {
+            BoxDismisser boxes; // a cue that cannot play is boxed; dismiss it
+            StartTour();
+            TForm* form = Application->FindForm(qEnvironmentVariable("QUIB_FORM"));
+            form->Show();
+            Trace::Step(QStringLiteral("request"), form->Name());
+            form->Close();
+            for (const QString& name : VisibleForms())
+                Trace::Step(QStringLiteral("visible"), name);
+            return 42;
+        });
+        RegisterScenario(QStringLiteral("close-splash"), [] {
+            StartTour();
+            QTimer::singleShot(200, [] { Form1->Close(); });
+            return Application->Run();
+        });
+        RegisterScenario(QStringLiteral("log-off"), [] {
+            StartTour();
+            for (TForm* f : Application->Forms())
+                f->OnClose = [](TObject*, TCloseAction&) { Trace::Step(QStringLiteral("onclose"), {}); };
+            QTimer::singleShot(200, [] { std::raise(SIGTERM); });
+            return Application->Run();
+        });
+    }
+
+private slots:
+    void cleanup() { EndTour(); }
+
+    void screensAreCreatedInOrderAndOnlyTheMainOneShows()
+    {
+        TraceRecorder trace;
+        StartTour();
+        QStringList names;
+        for (TForm* f : Application->Forms())
+            names << f->Name();
+        QCOMPARE(names, (QStringList{"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "Form8",
+                                      "Form9", "Form10", "Form11", "Form12", "Form13"}));
+        QCOMPARE(Application->MainForm(), Form1);
+        QVERIFY(VisibleForms().isEmpty());
+        QVERIFY(Form1->startup->Armed()); // counting since Form1 was built
+        Application->MainForm()->Show();
+        QCOMPARE(VisibleForms(), QStringList{"Form1"});
+    }
+
+    void windowSettingsMatchTheLayouts_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("border");
+        QTest::addColumn<QPoint>("position");
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("Form1") << "Form1" << "Form1" << int(bsNone) << QPoint(240, 135) << QSize(399, 397);
+        QTest::newRow("Form2") << "Form2" << "Проходная..." << int(bsDialog) << QPoint(228, 154) << QSize(249, 116);
+        QTest::newRow("Form3") << "Form3" << "Прихожая..." << int(bsDialog) << QPoint(202, 164) << QSize(210, 208);
+        QTest::newRow("Form4") << "Form4" << "Галерея..." << int(bsSizeable) << QPoint(143, 49) << QSize(578, 452);
+        QTest::newRow("Form5") << "Form5" << "Меню..." << int(bsDialog) << QPoint(200, 130) << QSize(225, 162);
+        QTest::newRow("Form6") << "Form6" << "Form6" << int(bsNone) << QPoint(243, 20) << QSize(394, 494);
+        QTest::newRow("Form7") << "Form7" << "Form7" << int(bsNone) << QPoint(161, 74) << QSize(532, 407);
+        QTest::newRow("Form8") << "Form8" << "Form8" << int(bsNone) << QPoint(220, 1) << QSize(539, 488);
+        QTest::newRow("Form9") << "Form9" << "Form9" << int(bsNone) << QPoint(197, 0) << QSize(418, 544);
+        QTest::newRow("Form10") << "Form10" << "Form10" << int(bsSizeable) << QPoint(156, 132) << QSize(634, 356);
+        QTest::newRow("Form11") << "Form11" << "Form11" << int(bsNone) << QPoint(133, 96) << QSize(616, 457);
+        QTest::newRow("Form12") << "Form12" << "About" << int(bsDialog) << QPoint(192, 118) << QSize(261, 164);
+        QTest::newRow("Form13") << "Form13" << "Help..." << int(bsDialog) << QPoint(192, 118) << QSize(295, 202);
+    }
+    void windowSettingsMatchTheLayouts()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, caption);
+        QFETCH(int, border);
+        QFETCH(QPoint, position);
+        QFETCH(QSize, client);
+        StartTour();
+        TForm* f = Application->FindForm(form);
+        QVERIFY(f);
+        QCOMPARE(f->Window()->windowTitle(), caption);
+        QCOMPARE(int(f->BorderStyle()), border);
+        QCOMPARE(f->Window()->pos(), position);
+        QCOMPARE(QSize(f->ClientWidth(), f->ClientHeight()), client);
+        QCOMPARE(f->AutoScroll(), border == bsSizeable);
+        QCOMPARE(bool(f->Window()->windowFlags() & Qt::FramelessWindowHint), border == bsNone);
+        QCOMPARE(f->Color(), clBtnFace);
+        f->Show();
+        const QWidget* client_area = f->ScrollArea() ? static_cast<QWidget*>(f->ScrollArea()) : f->ClientWidget();
+        QCOMPARE(client_area->size(), client);
+    }
+
+    void closePolicyOfEveryScreen_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("visibleAfter");
+        const QStringList none;
+        for (int n = 2; n <= 9; ++n)
+            QTest::newRow(qPrintable(QStringLiteral("Form%1 ends at once").arg(n)))
+                << QStringLiteral("Form%1").arg(n) << 0 << none;
+        QTest::newRow("Form10 returns to the picture menu") << "Form10" << 42 << QStringList{"Form5"};
+        // Closing Form11 would otherwise leave the program running with no
+        // screen at all; it returns to the picture menu like Form10.
+        QTest::newRow("Form11 returns to the picture menu") << "Form11" << 42 << QStringList{"Form5"};
+        QTest::newRow("Form12 hides") << "Form12" << 42 << none;
+        QTest::newRow("Form13 hides") << "Form13" << 42 << none;
+    }
+    void closePolicyOfEveryScreen()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, visibleAfter);
+        const ChildResult r = RunChild(QStringLiteral("close"), {QStringLiteral("QUIB_FORM=") + form});
+        QCOMPARE(r.exitCode, exitCode);
+        const QStringList after = r.steps.mid(r.steps.indexOf(QStringLiteral("request ") + form) + 1);
+        QStringList visible;
+        for (const QString& s : after)
+            if (s.startsWith(QLatin1String("visible ")))
+                visible << s.mid(8);
+        QCOMPARE(visible, visibleAfter);
+        if (exitCode == 0) {
+            // The exit path: every screen destroyed, newest first, no close handler.
+            QStringList destroys = r.steps.filter(QRegularExpression(QStringLiteral("^destroy ")));
+            QCOMPARE(destroys.first(), QStringLiteral("destroy Form13"));
+            QCOMPARE(destroys.last(), QStringLiteral("destroy Form1"));
+            QCOMPARE(destroys.size(), 13);
+            QCOMPARE(r.steps.last(), QStringLiteral("exit 0"));
+        }
+    }
+
+    void closingTheSplashBeforeItsTickEndsTheProgramInOrder()
+    {
+        const ChildResult r = RunChild(QStringLiteral("close-splash"));
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(!r.steps.contains(QStringLiteral("show Form2")));
+        QCOMPARE(r.steps.first(), QStringLiteral("show Form1"));
+        QCOMPARE(r.steps.last(), QStringLiteral("exit 0"));
+    }
+
+    void logOffEndsAtOnceWithoutCloseHandlers()
+    {
+        const ChildResult r = RunChild(QStringLiteral("log-off"));
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(!r.steps.contains(QStringLiteral("onclose ")));
+        QCOMPARE(r.steps.filter(QStringLiteral("destroy")).size(), 13);
+    }
+
+    void applicationCloseGoesToTheHiddenMainScreen()
+    {
+        StartTour();
+        Form1->Show();
+        Form1->Hide();
+        bool closed = false;
+        Form1->OnClose = [&](TObject*, TCloseAction&) { closed = true; };
+        Application->Close();
+        QVERIFY(closed);
+    }
+};
+
+QUIB_TEST_MAIN(RegistryTest)
+#include "tst_registry.moc"

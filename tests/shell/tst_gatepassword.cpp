@@ -1,0 +1,196 @@
+// The GatePassword setting: which values serve as the gate's hash, what the
+// user is told about those that do not, and that the pass word itself is
+// nowhere in the program.
+
+#include "shell/GatePassword.h"
+#include "support/Support.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <sodium.h>
+
+namespace {
+
+QString Argon2iHashOf(const QByteArray& word)
+{
+    char out[crypto_pwhash_argon2i_STRBYTES];
+    if (sodium_init() < 0 || crypto_pwhash_argon2i_str(out, word.constData(), word.size(), 3, 8 * 1024 * 1024) != 0)
+        return {};
+    return QString::fromLatin1(out);
+}
+
+// The shipped word under four lanes, as the reference argon2 command line
+// tool writes it (-id -t 2 -k 19456 -p 4).
+const QByteArray FourLanes =
+    "$argon2id$v=19$m=19456,t=2,p=4$c2FsdHNhbHRzYWx0$ayQWJnAMaFYR7qI1ef4jWCXb4af1D6/8BizTU5qVW4Q";
+
+} // namespace
+
+class GatePasswordTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void shippedHashIsArgon2idAtTheChosenCost()
+    {
+        const QString shipped = TGatePassword::ShippedHash();
+        QVERIFY(shipped.startsWith(QLatin1String("$argon2id$v=19$m=19456,t=2,p=1$")));
+        QCOMPARE(TGatePassword::MemoryKiB, 19456);
+        QCOMPARE(TGatePassword::Passes, 2);
+        const TGatePassword gate = TGatePassword::FromHash(shipped, QStringLiteral("shipped"));
+        QCOMPARE(gate.Hash(), shipped);
+        QVERIFY(gate.Matches(QStringLiteral("trampel")));
+        QVERIFY(!gate.Matches(QStringLiteral("trampeL")));
+        QVERIFY(!gate.Matches(QString()));
+    }
+
+    void emptyTextNeverMatches()
+    {
+        // Even a hash of the empty word lets no empty field in.
+        char out[crypto_pwhash_STRBYTES];
+        QVERIFY(sodium_init() >= 0);
+        QCOMPARE(crypto_pwhash_str(out, "", 0, 1, 8 * 1024 * 1024), 0);
+        const TGatePassword gate = TGatePassword::FromHash(QString::fromLatin1(out), QStringLiteral("test"));
+        QVERIFY(!gate.Matches(QString()));
+    }
+
+    // What a configuration file may hold, read as the program reads it.
+    void valuesFromTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("ini");     // null: no file at all
+        QTest::addColumn<QString>("opens");      // the word let in, when the value serves
+        QTest::addColumn<QString>("complaint");  // otherwise, what the user is told is wrong
+        const QByteArray shipped = TGatePassword::ShippedHash().toLatin1();
+        const QByteArray argon2i = Argon2iHashOf("Пароль").toLatin1();
+        QVERIFY(!argon2i.isEmpty());
+
+        QTest::newRow("no file") << QByteArray() << "trampel" << QString();
+        QTest::newRow("other settings only") << QByteArray("[General]\nVolume=3\n") << "trampel" << QString();
+        QTest::newRow("in quotes") << "[General]\nGatePassword=\"" + shipped + "\"\n" << "trampel" << QString();
+        QTest::newRow("without quotes") << "GatePassword=" + shipped + "\n" << "trampel" << QString();
+        QTest::newRow("spaces around") << "GatePassword =   " + shipped + "  \n" << "trampel" << QString();
+        QTest::newRow("as Qt writes it, CR LF") << "[General]\r\nGatePassword=\"" + shipped + "\"\r\n" << "trampel"
+                                               << QString();
+        QTest::newRow("Argon2i, Cyrillic word") << "GatePassword=\"" + argon2i + "\"\n" << "Пароль" << QString();
+        QTest::newRow("four lanes, argon2 tool") << "GatePassword=" + FourLanes + "\n" << "trampel" << QString();
+
+        QTest::newRow("plain text") << QByteArray("GatePassword=trampel\n") << QString() << "открытым текстом";
+        QTest::newRow("plain text in quotes") << QByteArray("GatePassword=\"trampel\"\n") << QString()
+                                              << "открытым текстом";
+        QTest::newRow("empty") << QByteArray("GatePassword=\n") << QString() << "пуста";
+        QTest::newRow("bcrypt") << QByteArray("GatePassword=\"$2y$10$QeT9zTl1d7gSxvzqK8CEUeWbGJcl6kXgVb3XvQf0hRZJz5Tq5hD6y\"\n")
+                                << QString() << "неизвестного вида";
+        QTest::newRow("scrypt via crypt(3)") << QByteArray("GatePassword=\"$7$C6..../....SodiumChloride$kBGj9fHznVYFQMEn/qDCfrDevf9YDtcDdKvEqHJLV8D\"\n")
+                                             << QString() << "неизвестного вида";
+        QTest::newRow("Argon2d") << QByteArray(shipped).replace("$argon2id$", "$argon2d$").prepend("GatePassword=")
+                                 << QString() << "неизвестного вида";
+        QTest::newRow("tag lost") << "GatePassword=" + shipped.left(shipped.lastIndexOf('$')) << QString()
+                                  << "повреждённый";
+        QTest::newRow("tag cut short") << "GatePassword=" + shipped.chopped(1) << QString() << "повреждённый";
+        QTest::newRow("salt too short")
+            << QByteArray("GatePassword=$argon2id$v=19$m=19456,t=2,p=1$c2FsdA$3gkuBC69560NJkswiV1oAoA/2iP+kiVOhwgXLUWD/ok")
+            << QString() << "повреждённый";
+        QTest::newRow("not base64") << "GatePassword=" + QByteArray(shipped).replace('3', '*') << QString()
+                                    << "повреждённый";
+        QTest::newRow("old version 16") << "GatePassword=" + QByteArray(shipped).replace("v=19", "v=16") << QString()
+                                        << "повреждённый";
+        QTest::newRow("memory below minimum") << "GatePassword=" + QByteArray(shipped).replace("m=19456", "m=4")
+                                              << QString() << "повреждённый";
+        QTest::newRow("far too long") << "GatePassword=" + shipped + QByteArray(80, 'A') << QString() << "повреждённый";
+        QTest::newRow("4 GiB of memory") << "GatePassword=" + QByteArray(shipped).replace("m=19456", "m=4194304")
+                                         << QString() << "слишком дорогой";
+        QTest::newRow("a thousand passes") << "GatePassword=" + QByteArray(shipped).replace("t=2", "t=1000")
+                                           << QString() << "слишком дорогой";
+    }
+
+    void valuesFromTheFile()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, opens);
+        QFETCH(QString, complaint);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Quib.ini"));
+        if (!ini.isNull()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(ini);
+        }
+        QSettings settings(path, QSettings::IniFormat);
+
+        if (complaint.isEmpty()) {
+            const TGatePassword gate = TGatePassword::FromSettings(settings);
+            QVERIFY(gate.Matches(opens));
+            QVERIFY(!gate.Matches(opens + QLatin1Char(' ')));
+            return;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            TGatePassword::FromSettings(settings);
+            QFAIL("the value was taken");
+        } catch (const EGatePasswordError& e) {
+            const QString& text = e.Message();
+            QVERIFY2(text.contains(complaint), qPrintable(text));
+            // Where, and how to put it right.
+            QVERIFY2(text.contains(QStringLiteral("«%1»").arg(path)), qPrintable(text));
+            QVERIFY2(text.contains(QLatin1String("argon2 \"$(head -c 12 /dev/urandom | base64)\" -id -t 2 -k 19456 -p 1 -e")),
+                     qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("удалите строку GatePassword")), qPrintable(text));
+            // Never the value itself, which may be somebody's pass word.
+            QVERIFY2(!text.contains(QLatin1String("trampel")), qPrintable(text));
+            QCOMPARE(e.ClassName(), QStringLiteral("EGatePasswordError"));
+        }
+        // Judged without running the hash: a costly one is refused at once.
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void unreadableFileIsRefused()
+    {
+        // Root reads whatever the permissions say; a folder in the file's
+        // place is unreadable for everyone.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Quib.ini"));
+        QVERIFY(QDir().mkdir(path));
+        QSettings settings(path, QSettings::IniFormat);
+        if (settings.status() != QSettings::AccessError)
+            QSKIP("this Qt reads a folder in the file's place as an empty file");
+        try {
+            TGatePassword::FromSettings(settings);
+            QFAIL("an unreadable file fell back to the shipped word");
+        } catch (const EGatePasswordError& e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("не удаётся прочитать")), qPrintable(e.Message()));
+        }
+    }
+
+    void userSettingsLiveInTheConfigurationFolder()
+    {
+        QTemporaryDir home;
+        qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+        QCOMPARE(TGatePassword::SettingsFile(), home.path() + QStringLiteral("/Quib/Quib.ini"));
+    }
+
+    // The program holds the pass word only as its hash: the word appears in
+    // neither the executable nor the library it is made from, in any of the
+    // forms a string takes in the binary.
+    void programHoldsNoPassWordInTheClear()
+    {
+        const QString word = QStringLiteral("trampel");
+        const QByteArray forms[] = {word.toLatin1(), QByteArray(reinterpret_cast<const char*>(word.utf16()), word.size() * 2)};
+        int looked = 0;
+        for (const char* name : {"/quib", "/libquibcore.a"}) {
+            QFile f(QStringLiteral(QUIB_BUILD_DIR) + QLatin1String(name));
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            ++looked;
+            const QByteArray bytes = f.readAll();
+            for (const QByteArray& form : forms)
+                QVERIFY2(!bytes.contains(form), name);
+        }
+        if (looked == 0)
+            QSKIP("the program is not built in this build folder");
+    }
+};
+
+QUIB_TEST_MAIN(GatePasswordTest)
+#include "tst_gatepassword.moc"

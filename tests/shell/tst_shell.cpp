@@ -1,0 +1,488 @@
+// The component layer on small screens of its own: boxes, the exception
+// boundary, activation, stacking, tab order, automatic scroll bars, timers.
+
+#include "support/Support.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTimer>
+
+namespace {
+
+// A screen built in the test: a dialog with two buttons, or a sizeable one.
+class Screen : public TForm {
+public:
+    // Named A, B, C... in creation order.
+    Screen()
+        : Screen(QString(QChar(u'A' + int(Application->Forms().size()))))
+    {
+    }
+    explicit Screen(const QString& name, TBorderStyle style = bsDialog, int cw = 200, int ch = 150)
+        : TForm({.Name = name, .Caption = name, .BorderStyle = style, .Left = 10, .Top = 10,
+                 .ClientWidth = cw, .ClientHeight = ch, .Width = cw + 8, .Height = ch + 27})
+    {
+        OnActivate = [this](TObject*) { ++activations; };
+    }
+    int activations = 0;
+};
+
+class FailingScreen : public TForm {
+public:
+    FailingScreen()
+        : TForm({.Name = QStringLiteral("Broken"), .BorderStyle = bsDialog, .ClientWidth = 10, .ClientHeight = 10})
+    {
+        throw Exception(QStringLiteral("Не удалось построить экран"));
+    }
+};
+
+QColor PixelAt(QWidget* w, int x, int y) { return w->grab().toImage().pixelColor(x, y); }
+
+} // namespace
+
+class ShellTest : public QObject {
+    Q_OBJECT
+public:
+    ShellTest()
+    {
+        RegisterScenario(QStringLiteral("startup-failure"), [] {
+            Application->Initialize();
+            Application->SetTitle(QStringLiteral("Quib"));
+            Screen* first = nullptr;
+            FailingScreen* broken = nullptr;
+            DismissNextBox(Qt::Key_Return);
+            Application->CreateForm(first);
+            Application->CreateForm(broken);
+            return Application->Run(); // never reached
+        });
+        RegisterScenario(QStringLiteral("end-at-once-in-handler"), [] {
+            Application->Initialize();
+            Screen* a = nullptr;
+            Screen* b = nullptr;
+            Application->CreateForm(a);
+            Application->CreateForm(b);
+            auto* button = new TButton(b, b, {.Name = QStringLiteral("Quit")});
+            button->OnClick = [](TObject*) {
+                Application->EndAtOnce();
+                Trace::Step(QStringLiteral("after"), QStringLiteral("end")); // never runs
+            };
+            QTimer::singleShot(0, [b, button] {
+                b->Show();
+                button->Click();
+            });
+            return Application->Run();
+        });
+    }
+
+private slots:
+    void init() { Application->Initialize(); Application->SetTitle(QStringLiteral("Quib")); }
+    void cleanup() { Application->ResetForTesting(); }
+
+    void fullStopRule_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Файл не найден" << "Файл не найден.";
+        QTest::newRow("latin letter") << "No MCI device open" << "No MCI device open.";
+        QTest::newRow("digit") << "JPEG error #53" << "JPEG error #53.";
+        QTest::newRow("question mark") << "Где файл?" << "Где файл?.";
+        QTest::newRow("colon") << "Причина:" << "Причина:.";
+        QTest::newRow("full stop") << "Готово." << "Готово.";
+        QTest::newRow("exclamation") << "Ой!" << "Ой!";
+        QTest::newRow("parenthesis") << "ошибка (код 5)" << "ошибка (код 5)";
+        QTest::newRow("empty") << "" << "";
+    }
+    void fullStopRule()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(WithFullStop(message), shown);
+    }
+
+    void exceptionLeavingAHandlerIsBoxedAndSkipsTheRest()
+    {
+        TraceRecorder trace;
+        Screen* s = nullptr;
+        Application->CreateForm(s);
+        auto* button = new TButton(s, s, {.Name = QStringLiteral("Button1")});
+        button->OnClick = [](TObject*) {
+            Trace::Step(QStringLiteral("step"), QStringLiteral("1"));
+            throw Exception(QStringLiteral("Файл s_ys2.rlk не найден"));
+            Trace::Step(QStringLiteral("step"), QStringLiteral("2"));
+        };
+        s->Show();
+        QString text;
+        DismissNextBox(Qt::Key_Return, &text);
+        button->Click();
+        QCOMPARE(text, QStringLiteral("Файл s_ys2.rlk не найден."));
+        COMPARE_STEPS(trace.Only({"step", "exception", "dismiss"}),
+                      (QStringList{"step 1", "exception Файл s_ys2.rlk не найден.", "dismiss ExceptionBox"}));
+    }
+
+    void messageBoxIsDismissedByEveryUsualWay_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("OK clicked") << 0;
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Esc") << int(Qt::Key_Escape);
+    }
+    void messageBoxIsDismissedByEveryUsualWay()
+    {
+        QFETCH(int, key);
+        TraceRecorder trace;
+        Screen* s = nullptr;
+        Application->CreateForm(s);
+        s->Show();
+        QString text;
+        DismissNextBox(key, &text);
+        ShowMessage(QStringLiteral("С Новым годом!!!"));
+        Trace::Step(QStringLiteral("after"), QStringLiteral("box"));
+        QCOMPARE(text, QStringLiteral("С Новым годом!!!"));
+        COMPARE_STEPS(trace.Only({"box", "dismiss", "after"}),
+                      (QStringList{"box С Новым годом!!!", "dismiss MessageBox", "after box"}));
+        QCOMPARE(s->activations, 1); // the box closing is no new activation
+    }
+
+    void messageBoxCarriesTheTitleAndDisablesTheScreens()
+    {
+        Screen* s = nullptr;
+        Application->CreateForm(s);
+        s->Show();
+        bool blocked = false;
+        QString caption;
+        QTimer::singleShot(50, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            caption = box->windowTitle();
+            blocked = QApplication::activeModalWidget() != s->Window() && !s->Window()->isActiveWindow();
+            box->button(QMessageBox::Ok)->click();
+        });
+        ShowMessage(QStringLiteral("Привет"));
+        QCOMPARE(caption, QStringLiteral("Quib"));
+        QVERIFY(blocked);
+    }
+
+    void showAndHideAreNoOpsWhenAlreadySo()
+    {
+        TraceRecorder trace;
+        Screen *a = nullptr, *b = nullptr;
+        Application->CreateForm(a);
+        Application->CreateForm(b);
+        a->Hide();
+        a->Show();
+        a->Show();
+        b->Show();
+        a->Show(); // visible already: not raised, not activated
+        QCOMPARE(Application->ActiveForm(), b);
+        b->Hide();
+        b->Hide();
+        COMPARE_STEPS(trace.Only({"show", "hide", "activate"}),
+                      (QStringList{"show A", "activate A", "show B", "activate B", "hide B", "activate A"}));
+    }
+
+    void activationFiresOnlyWhenFocusComesFromAnotherScreenOfOurs()
+    {
+        Screen* a = nullptr;
+        Screen* b = nullptr;
+        Application->CreateForm(a);
+        Application->CreateForm(b);
+        a->Show();
+        QCOMPARE(a->activations, 1); // from none
+        b->Show();
+        QCOMPARE(b->activations, 1);
+        // A user's click on a: the window system reports a's activation.
+        Application->WindowActivated(a);
+        QCOMPARE(a->activations, 2);
+        // Back from another program: the same screen is reactivated.
+        Application->WindowActivated(a);
+        QCOMPARE(a->activations, 2);
+        // Hiding the active screen hands over to the frontmost other one.
+        a->Hide();
+        QCOMPARE(Application->ActiveForm(), b);
+        QCOMPARE(b->activations, 2);
+    }
+
+    void mainScreenIsTheFirstCreatedAndIsNeverSetAgain()
+    {
+        Screen *a = nullptr, *b = nullptr;
+        Application->CreateForm(a);
+        Application->CreateForm(b);
+        QCOMPARE(Application->MainForm(), a);
+        QCOMPARE(Application->Forms(), (std::vector<TForm*>{a, b}));
+        FreeAndNil(a);
+        QVERIFY(!a);
+        QCOMPARE(Application->MainForm(), nullptr);
+        Screen* c = nullptr;
+        Application->CreateForm(c);
+        QCOMPARE(Application->MainForm(), nullptr);
+        // With no main screen the application-level close does nothing.
+        TraceRecorder trace;
+        b->Show();
+        Application->Close();
+        QVERIFY(b->Window()->isVisible());
+        QVERIFY(!Application->Terminated());
+    }
+
+    void closeRequestOnTheMainScreenIsTheOrderlyEnd()
+    {
+        Screen* a = nullptr;
+        Application->CreateForm(a);
+        a->Show();
+        QSignalSpy quit(qApp, &QCoreApplication::aboutToQuit);
+        bool closedHandlerRan = false;
+        a->OnClose = [&](TObject*, TCloseAction&) { closedHandlerRan = true; };
+        a->Window()->close(); // as the frame's close button
+        QVERIFY(closedHandlerRan);
+        QVERIFY(a->Window()->isVisible()); // the main screen itself is not hidden
+    }
+
+    void closeRequestHidesAScreenWithoutHandler()
+    {
+        Screen *a = nullptr, *b = nullptr;
+        Application->CreateForm(a);
+        Application->CreateForm(b);
+        b->Show();
+        b->Window()->close();
+        QVERIFY(!b->Window()->isVisible());
+        TCloseAction seen = caNone;
+        b->Show();
+        b->OnClose = [&](TObject*, TCloseAction& action) {
+            seen = action;
+            action = caNone;
+        };
+        b->Close();
+        QCOMPARE(seen, caHide);
+        QVERIFY(b->Window()->isVisible()); // "do nothing" keeps it
+    }
+
+    void endAtOnceRunsTheExitPathAndNothingAfter()
+    {
+        const ChildResult r = RunChild(QStringLiteral("end-at-once-in-handler"));
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(!r.steps.contains(QStringLiteral("after end")));
+        const QStringList tail = r.steps.mid(r.steps.indexOf(QStringLiteral("destroy B")));
+        COMPARE_STEPS(tail, (QStringList{"destroy B", "destroy A", "exit 0"}));
+    }
+
+    void startupFailureShowsItsBoxAndEndsWithCodeOne()
+    {
+        const ChildResult r = RunChild(QStringLiteral("startup-failure"));
+        QCOMPARE(r.exitCode, 1);
+        const QString failure = r.steps.filter(QStringLiteral("startup-failure")).value(0);
+        QVERIFY2(failure.contains(QRegularExpression(
+                     QStringLiteral("Exception Exception in module \\S+ at [0-9A-F]{8,}\\.\nНе удалось построить экран\\.$"))),
+                 qPrintable(failure));
+        // The broken screen is not registered; the one built before it is destroyed.
+        QVERIFY(r.steps.contains(QStringLiteral("destroy A")));
+        QVERIFY(!r.steps.contains(QStringLiteral("show A")));
+        QCOMPARE(r.steps.last(), QStringLiteral("exit 1"));
+    }
+
+    void laterWindowedSiblingsLieAboveAndShowingDoesNotRaise()
+    {
+        Screen* s = nullptr;
+        Application->CreateForm(s);
+        auto* lower = new TPanel(s, s, {.Name = QStringLiteral("Lower"), .Left = 10, .Top = 10, .Width = 100, .Height = 100, .Visible = false});
+        new TMemo(s, lower, {.Name = QStringLiteral("LowerMemo"), .Left = 5, .Top = 5, .Width = 90, .Height = 90, .Color = clRed});
+        auto* upper = new TPanel(s, s, {.Name = QStringLiteral("Upper"), .Left = 60, .Top = 10, .Width = 100, .Height = 100, .Visible = false});
+        auto* label = new TLabel(s, s, {.Name = QStringLiteral("Label1"), .Left = 20, .Top = 120, .Caption = QStringLiteral("Метка")});
+        Q_UNUSED(label);
+        s->Show();
+        upper->Show();
+        lower->Show(); // opened last, still beneath
+        // Where they overlap, the upper panel's face shows, not the red memo.
+        QCOMPARE(PixelAt(s->ClientWidget(), 80, 50), ToQColor(clBtnFace));
+        QCOMPARE(PixelAt(s->ClientWidget(), 30, 50), ToQColor(clRed));
+        upper->Hide();
+        QCOMPARE(PixelAt(s->ClientWidget(), 80, 50), ToQColor(clRed));
+    }
+
+    void graphicControlsLieBelowWindowedOnes()
+    {
+        Screen* s = nullptr;
+        Application->CreateForm(s);
+        new TMemo(s, s, {.Name = QStringLiteral("Memo"), .Left = 0, .Top = 0, .Width = 60, .Height = 40, .Color = clRed});
+        auto* label = new TLabel(s, s, {.Name = QStringLiteral("Label1"), .Left = 10, .Top = 10, .Caption = QStringLiteral("ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ")});
+        s->Show();
+        QVERIFY(label->Width() > 60);
+        QCOMPARE(PixelAt(s->ClientWidget(), 30, 20), ToQColor(clRed)); // the memo covers the label
+    }
+
+    void tabOrderVisitsPanelChildrenAtThePanelsPlaceAndWraps()
+    {
+        auto* s = new Screen(QStringLiteral("S"), bsDialog, 300, 200);
+        auto* last = new TButton(s, s, {.Name = QStringLiteral("Last"), .Left = 200, .TabOrder = 2});
+        auto* panel = new TPanel(s, s, {.Name = QStringLiteral("Panel1"), .Left = 0, .Top = 40, .Width = 150, .Height = 100, .TabOrder = 1});
+        auto* inner2 = new TButton(s, panel, {.Name = QStringLiteral("Inner2"), .Left = 5, .Top = 40, .TabOrder = 1});
+        auto* inner1 = new TMemo(s, panel, {.Name = QStringLiteral("Inner1"), .Left = 5, .Top = 5, .Width = 60, .Height = 30, .TabOrder = 0, .ReadOnly = true});
+        auto* edit = new TEdit(s, s, {.Name = QStringLiteral("Edit1"), .TabOrder = 0});
+        s->Show();
+        QTRY_VERIFY(edit->Focused()); // the first tab stop, the first time
+        QList<QWidget*> visited;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget();
+        }
+        QCOMPARE(visited, (QList<QWidget*>{inner1->Widget(), inner2->Widget(), last->Widget(), edit->Widget(), inner1->Widget()}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), edit->Widget());
+        // A hidden panel's children take no focus.
+        panel->Hide();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), last->Widget());
+    }
+
+    void focusReturnsToTheControlThatHadIt()
+    {
+        Screen *a = nullptr, *b = nullptr;
+        Application->CreateForm(a);
+        Application->CreateForm(b);
+        new TButton(a, a, {.Name = QStringLiteral("First")});
+        auto* second = new TButton(a, a, {.Name = QStringLiteral("Second"), .Top = 30});
+        a->Show();
+        second->SetFocus();
+        b->Show();
+        a->Hide();
+        a->Show();
+        QTRY_VERIFY(second->Focused());
+    }
+
+    void readOnlyMemoTakesFocusButKeepsItsText()
+    {
+        Screen* s = nullptr;
+        Application->CreateForm(s);
+        auto* memo = new TMemo(s, s, {.Name = QStringLiteral("Memo1"), .Width = 150, .Height = 80,
+                                      .Lines = {QStringLiteral("Привет! "), QStringLiteral("")}, .ReadOnly = true});
+        s->Show();
+        QTRY_VERIFY(memo->Focused());
+        auto* edit = qobject_cast<QPlainTextEdit*>(memo->Widget());
+        TypeText(edit, QStringLiteral("ой"));
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->toPlainText(), QStringLiteral("Привет! \n\n"));
+        QCOMPARE(memo->Text(), QStringLiteral("Привет! \r\n\r\n"));
+        QVERIFY(edit->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    }
+
+    void editTakesAtMostMaxLengthAndMasksWithStars()
+    {
+        Screen* s = nullptr;
+        Application->CreateForm(s);
+        auto* edit = new TEdit(s, s, {.Name = QStringLiteral("Edit1"), .MaxLength = 20, .PasswordChar = QLatin1Char('*')});
+        s->Show();
+        auto* line = qobject_cast<QLineEdit*>(edit->Widget());
+        TypeText(line, QStringLiteral("абвгдеёжзийклмнопрстуф"));
+        QCOMPARE(edit->Text().size(), 20);
+        QCOMPARE(line->echoMode(), QLineEdit::Password);
+        QCOMPARE(line->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, line), int('*'));
+    }
+
+    void focusedButtonIsClickedBySpaceAndEnterButNotEsc_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 1;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << 1;
+        QTest::newRow("Space") << int(Qt::Key_Space) << 1;
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << 0;
+    }
+    void focusedButtonIsClickedBySpaceAndEnterButNotEsc()
+    {
+        QFETCH(int, key);
+        QFETCH(int, clicks);
+        Screen* s = nullptr;
+        Application->CreateForm(s);
+        auto* button = new TButton(s, s, {.Name = QStringLiteral("Button1"), .Caption = QStringLiteral("Ok")});
+        int clicked = 0;
+        button->OnClick = [&](TObject*) { ++clicked; };
+        s->Show();
+        QTest::keyClick(button->Widget(), Qt::Key(key));
+        QCOMPARE(clicked, clicks);
+        QVERIFY(s->Window()->isVisible());
+    }
+
+    void hintShowsOnlyWhenInForceAndNotEmpty()
+    {
+        Screen* s = nullptr;
+        Application->CreateForm(s);
+        auto* with = new TButton(s, s, {.Name = QStringLiteral("With"), .Hint = QStringLiteral("Подсказка "), .ShowHint = true});
+        auto* parentOff = new TButton(s, s, {.Name = QStringLiteral("ParentOff"), .Hint = QStringLiteral("Не видна")});
+        auto* empty = new TButton(s, s, {.Name = QStringLiteral("Empty"), .ShowHint = true});
+        QCOMPARE(with->Widget()->toolTip(), QStringLiteral("Подсказка "));
+        QCOMPARE(with->Widget()->toolTipDuration(), 2500);
+        QVERIFY(parentOff->Widget()->toolTip().isEmpty());
+        QVERIFY(empty->Widget()->toolTip().isEmpty());
+        QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
+    }
+
+    void autoScrollBarsFollowTheVisibleControls()
+    {
+        // Outer 642 × 383 with the classic metrics: a 634 × 356 client.
+        Screen* s = new Screen(QStringLiteral("S"), bsSizeable, 634, 356);
+        QCOMPARE(s->ClientWidth(), 634);
+        QCOMPARE(s->ClientHeight(), 356);
+        auto* tall = new TPanel(s, s, {.Name = QStringLiteral("Tall"), .Left = 0, .Top = 0, .Width = 602, .Height = 738});
+        auto* wide = new TPanel(s, s, {.Name = QStringLiteral("Wide"), .Left = 0, .Top = 0, .Width = 900, .Height = 20, .Visible = false});
+        s->Show();
+        QScrollArea* area = s->ScrollArea();
+        QTRY_VERIFY(area->verticalScrollBar()->isVisible());
+        QVERIFY(!area->horizontalScrollBar()->isVisible()); // 602 fits beside the bar
+        QCOMPARE(area->verticalScrollBar()->maximum(), 738 - area->viewport()->height());
+        QCOMPARE(area->verticalScrollBar()->singleStep(), 8);
+        QCOMPARE(area->verticalScrollBar()->pageStep(), area->viewport()->height());
+        QVERIFY(!area->verticalScrollBar()->hasTracking());
+        wide->Show();
+        QTRY_VERIFY(area->horizontalScrollBar()->isVisible());
+        wide->Hide();
+        tall->Hide();
+        QTRY_VERIFY(!area->verticalScrollBar()->isVisible());
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+        tall->Show();
+        s->Window()->resize(634, 800);
+        QTRY_VERIFY(!area->verticalScrollBar()->isVisible());
+        // Neither the wheel nor the keyboard scrolls.
+        s->Window()->resize(634, 356);
+        QTRY_VERIFY(area->verticalScrollBar()->isVisible());
+        QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area->viewport(), &wheel);
+        QTest::keyClick(area, Qt::Key_PageDown);
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
+    }
+
+    void dialogAndBorderlessScreensNeverScroll()
+    {
+        Screen* s = nullptr;
+        Application->CreateForm(s);
+        new TPanel(s, s, {.Name = QStringLiteral("Big"), .Left = -5, .Top = -5, .Width = 900, .Height = 900});
+        s->Show();
+        QVERIFY(!s->ScrollArea());
+        QCOMPARE(s->Window()->size(), QSize(200, 150));
+    }
+
+    void timerIsArmedWhenEnabledWithAnIntervalAndAHandler()
+    {
+        Screen* s = nullptr;
+        Application->CreateForm(s);
+        auto* timer = new TTimer(s, {.Name = QStringLiteral("startup"), .Interval = 30});
+        QVERIFY(!timer->Armed()); // no handler yet
+        int ticks = 0;
+        timer->SetOnTimer([&](TObject*) {
+            if (++ticks == 2)
+                timer->SetEnabled(false);
+        });
+        QVERIFY(timer->Armed());
+        QTRY_COMPARE(ticks, 2);
+        QTest::qWait(100);
+        QCOMPARE(ticks, 2);
+        QVERIFY(!timer->Armed());
+    }
+};
+
+QUIB_TEST_MAIN(ShellTest)
+#include "tst_shell.moc"
