@@ -1,0 +1,174 @@
+// The splash screen: its picture exactly placed and clipped, decoded once at
+// its first paint, a press that drags instead of clicking, the one hand-over
+// to the gate after 3000 ms, and a close request before it.
+
+#include "support/Support.h"
+
+#include "screens/Unit1.h"
+#include "screens/Unit2.h"
+
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+
+QImage SplashPicture()
+{
+    QFile f(QStringLiteral(":/pictures/splash.jpg"));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("the splash picture is missing from the resources");
+    TJPEGImage jpeg(f.readAll());
+    jpeg.Decode();
+    return jpeg.Bitmap().convertToFormat(QImage::Format_RGB32);
+}
+
+void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint at)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+bool Forbidden()
+{
+    const QCursor* c = QGuiApplication::overrideCursor();
+    return c && c->shape() == Qt::ForbiddenCursor;
+}
+
+const QStringList kScreenSteps{QStringLiteral("show"), QStringLiteral("hide"), QStringLiteral("decode"),
+                               QStringLiteral("drag"), QStringLiteral("enddrag"), QStringLiteral("exit")};
+
+} // namespace
+
+class SplashTest : public QObject {
+    Q_OBJECT
+public:
+    SplashTest()
+    {
+        // Started as the program starts; a close request (Alt+F4 on the
+        // borderless splash) arrives well before the tick.
+        RegisterScenario(QStringLiteral("close-before-tick"), [] {
+            StartTour();
+            QTimer::singleShot(300, [] { Form1->Window()->close(); });
+            return Application->Run();
+        });
+    }
+
+private slots:
+    void cleanup() { EndTour(); }
+
+    void shouldHandOverToTheGateOnceAfterThreeSeconds()
+    {
+        TraceRecorder trace;
+        QElapsedTimer clock;
+        clock.start();
+        StartTour(); // the timer is armed while Form1 is built
+        QVERIFY(Form1->startup->Armed());
+        QCOMPARE(Form1->startup->Interval(), 3000);
+        Form1->Show(); // as the run loop does
+        QTRY_VERIFY_WITH_TIMEOUT(Form2->Window()->isVisible(), 8000);
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY2(elapsed >= 3000 && elapsed < 4000, qPrintable(QString::number(elapsed)));
+        QVERIFY(!Form1->Window()->isVisible());
+        // Stopped by its handler: there is no second tick to come.
+        QVERIFY(!Form1->startup->Enabled());
+        QVERIFY(!Form1->startup->Armed());
+        // Show the gate, then hide the splash, in the one handler.
+        const QStringList expected{QStringLiteral("show Form1"), QStringLiteral("decode Form1.Image1"),
+                                   QStringLiteral("show Form2"), QStringLiteral("hide Form1")};
+        COMPARE_STEPS(trace.Only(kScreenSteps), expected);
+    }
+
+    void shouldShowPictureColumns1To399AndRows3To399WithoutScrollBars()
+    {
+        StartTour();
+        Form1->Show();
+        QWidget* window = Form1->Window();
+        QCOMPARE(window->size(), QSize(399, 397));
+        QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(Form1->ClientWidget()->size(), QSize(399, 397));
+        QVERIFY(!Form1->ScrollArea());
+        for (QScrollBar* bar : window->findChildren<QScrollBar*>())
+            QVERIFY(!bar->isVisible());
+
+        const QImage shot = Form1->ClientWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shot.size(), QSize(399, 397));
+        const QImage picture = SplashPicture();
+        QCOMPARE(picture.size(), QSize(400, 400));
+        // Client (x, y) shows picture (x + 1, y + 3): column 0 and rows 0-2
+        // lie outside, and the control's own overhang is never seen.
+        QCOMPARE(shot, picture.copy(1, 3, 399, 397));
+    }
+
+    void shouldDecodeTheSplashOnlyAtItsFirstPaintAndOnce()
+    {
+        TraceRecorder trace;
+        StartTour();
+        auto* jpeg = dynamic_cast<TJPEGImage*>(Form1->Image1->Picture()->Graphic());
+        QVERIFY(jpeg);
+        QVERIFY(jpeg->ProgressiveEncoding());
+        QVERIFY(!jpeg->Decoded()); // all screens built, nothing drawn yet
+        Form1->Show();
+        QTRY_VERIFY(jpeg->Decoded());
+        Form1->Hide();
+        Form1->Show();
+        Form1->ClientWidget()->repaint();
+        QCOMPARE(trace.Only({QStringLiteral("decode")}), QStringList{QStringLiteral("decode Form1.Image1")});
+    }
+
+    void shouldDragAndNeverClickOnAPressOnTheSplashPicture_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("end"); // what ends the drag: a release or Esc
+        QTest::newRow("press, release") << int(QEvent::MouseButtonPress) << int(Qt::LeftButton);
+        QTest::newRow("press, Esc") << int(QEvent::MouseButtonPress) << int(Qt::Key_Escape);
+        QTest::newRow("double click, release") << int(QEvent::MouseButtonDblClick) << int(Qt::LeftButton);
+    }
+
+    void shouldDragAndNeverClickOnAPressOnTheSplashPicture()
+    {
+        QFETCH(int, type);
+        QFETCH(int, end);
+        StartTour();
+        Form1->Show();
+        TraceRecorder trace;
+        QWidget* surface = Form1->ClientWidget();
+        SendMouse(surface, QEvent::Type(type), Qt::LeftButton, {200, 150});
+        QVERIFY(Form1->Image1->Dragging());
+        QVERIFY(Forbidden());
+        SendMouse(surface, QEvent::MouseMove, Qt::NoButton, {600, 500}); // off the screen: still no drop
+        QVERIFY(Forbidden());
+        if (end == Qt::Key_Escape)
+            QTest::keyClick(Form1->Window(), Qt::Key_Escape);
+        else
+            SendMouse(surface, QEvent::MouseButtonRelease, Qt::LeftButton, {600, 500});
+        QVERIFY(!Form1->Image1->Dragging());
+        QVERIFY(!Forbidden());
+        // Nothing else happened: the splash stays, the hand-over is still due.
+        const QStringList expected{QStringLiteral("drag Image1"), QStringLiteral("enddrag Image1")};
+        COMPARE_STEPS(trace.Only(kScreenSteps), expected);
+        QVERIFY(Form1->Window()->isVisible());
+        QVERIFY(!Form2->Window()->isVisible());
+        QVERIFY(Form1->startup->Armed());
+    }
+
+    void shouldEndTheProgramOnACloseRequestBeforeTheTick()
+    {
+        const ChildResult r = RunChild(QStringLiteral("close-before-tick"));
+        QCOMPARE(r.exitCode, 0);
+        const QStringList expected{QStringLiteral("show Form1"), QStringLiteral("exit 0")};
+        COMPARE_STEPS(QStringList(r.steps.filter(QRegularExpression(QStringLiteral("^(show|hide|exit) ")))),
+                      expected);
+        QVERIFY(!r.steps.contains(QStringLiteral("show Form2")));
+        QVERIFY(r.steps.contains(QStringLiteral("destroy Form1")));
+    }
+};
+
+QUIB_TEST_MAIN(SplashTest)
+#include "tst_splash.moc"
