@@ -7,7 +7,7 @@ ifeq ($(SANITIZE),1)
   CMAKE_FLAGS += -DQUIB_SANITIZE=ON
 endif
 
-.PHONY: all setup build run test assets sounds bench clean
+.PHONY: all setup build run test assets bench package clean
 
 all: build
 
@@ -36,5 +36,12 @@ assets: setup $(BUILD)/CMakeCache.txt
 bench: build
 	bash scripts/with-pulse.sh bash bench/run.sh $(BUILD)
 
+# A Debian package of an optimised build installed under /usr.
+package: setup
+	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DQUIB_BUILD_TESTS=OFF
+	cmake --build build-package -j $(JOBS)
+	cd build-package && cpack
+	@ls build-package/*.deb
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-package

@@ -10,6 +10,7 @@ packages=(
   pulseaudio pulseaudio-utils sox
   fonts-liberation fonts-comic-neue fonts-dejavu-core
   xvfb openbox xdotool x11-utils imagemagick
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()
