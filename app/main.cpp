@@ -5,6 +5,13 @@
 
 int main(int argc, char* argv[])
 {
+    // The screens stand at fixed desktop positions, which a Wayland session
+    // does not let a program choose; XWayland does, unless the user picked a
+    // platform of their own.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
     QApplication platform(argc, argv);
     Application->Initialize();
     Application->SetTitle(QStringLiteral("Quib"));
