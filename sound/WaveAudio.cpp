@@ -298,10 +298,8 @@ unsigned RealService::Open(const QString& fileName, DeviceId& id)
     } else {
         const QStringList places = SearchPlaces();
         QString folderHit;
-        for (const QString& place : places) {
+        for (const QString& place : fileName.isEmpty() ? QStringList() : places) {
             QFileInfo fi(QDir(place).filePath(fileName));
-            if (fileName.isEmpty())
-                break;
             if (fi.isFile()) {
                 path = fi.absoluteFilePath();
                 break;
