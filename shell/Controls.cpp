@@ -573,6 +573,8 @@ TMenuItem::TMenuItem(TMainMenu* menu, const TProps& p)
     action_ = menu_->menuAction();
     action_->setObjectName(p.Name);
     menu->items_.push_back(this);
+    if (auto* form = dynamic_cast<TForm*>(menu->Owner()))
+        form->FitMenu();
 }
 
 TMenuItem::TMenuItem(TMenuItem* parent, const TProps& p)

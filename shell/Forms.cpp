@@ -231,7 +231,17 @@ void TForm::AttachMenu(QWidget* menuBar)
     static_cast<QVBoxLayout*>(widget_->layout())->setMenuBar(menuBar);
     if (borderStyle_ == bsSizeable)
         clientHeight_ -= ClassicMetrics::MenuBar;
-    widget_->resize(clientWidth_, clientHeight_ + menuBar->sizeHint().height());
+    FitMenu();
+}
+
+void TForm::FitMenu()
+{
+    // The window takes the bar's real height on top of the client area, and
+    // that height is known only once the bar holds its items.
+    int bar = menuBar_->heightForWidth(clientWidth_);
+    if (bar < 0)
+        bar = menuBar_->sizeHint().height();
+    widget_->resize(clientWidth_, clientHeight_ + bar);
 }
 
 void TForm::UpdateScrollRange()

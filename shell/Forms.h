@@ -68,6 +68,7 @@ public:
 
     // Internal.
     void AttachMenu(QWidget* menuBar);
+    void FitMenu();
     void UpdateScrollRange();
     void ApplyTabOrder();
     void FocusFirstOrLast();
