@@ -1,0 +1,116 @@
+# Shared by the end-to-end runs: a private X server with a window manager,
+# the real program started in it, and small helpers to find, check, shoot and
+# drive its windows as a user would.
+
+E2E_WORK=$(mktemp -d /tmp/quib-e2e.XXXXXX)
+E2E_PIDS=()
+QUIB_PID=
+failures=0
+
+e2e_cleanup() {
+  [ -n "${QUIB_PID}" ] && kill "${QUIB_PID}" 2>/dev/null
+  for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$E2E_WORK"
+}
+trap e2e_cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+# Xvfb on a free display, openbox with Alt+F4 bound to close.
+start_desktop() {
+  local n
+  for n in $(seq 91 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+  done
+  export DISPLAY=":$n"
+  Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
+  E2E_PIDS+=($!)
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  cat >"$E2E_WORK/rc.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <placement><policy>Smart</policy></placement>
+  <keyboard>
+    <keybind key="A-F4"><action name="Close"/></keybind>
+  </keyboard>
+</openbox_config>
+XML
+  openbox --config-file "$E2E_WORK/rc.xml" >"$E2E_WORK/openbox.log" 2>&1 &
+  E2E_PIDS+=($!)
+  sleep 0.5
+}
+
+# Starts the program from its own folder (where its sounds are) with a
+# configuration folder of its own, so the shipped pass word holds.
+start_quib() {
+  local quib=$1
+  export XDG_CONFIG_HOME="$E2E_WORK/config"
+  mkdir -p "$XDG_CONFIG_HOME"
+  (cd "$(dirname "$quib")" && QT_QPA_PLATFORM=xcb exec "$quib") >"$E2E_WORK/quib.log" 2>&1 &
+  QUIB_PID=$!
+}
+
+# The id of the visible window whose title is exactly $1, waiting up to $2 s.
+window() {
+  local title=$1 timeout=${2:-10} id
+  for _ in $(seq $((timeout * 10))); do
+    id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+is_mapped() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+
+# Checks a window's client size and the top-left corner of its frame.
+check_geometry() {
+  local title=$1 want_x=$2 want_y=$3 want_w=$4 want_h=$5 id info ax ay rx ry w h
+  id=$(window "$title") || { fail "$title is not shown"; return; }
+  info=$(xwininfo -id "$id")
+  ax=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+  ay=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+  rx=$(awk '/Relative upper-left X/ {print $4}' <<<"$info")
+  ry=$(awk '/Relative upper-left Y/ {print $4}' <<<"$info")
+  w=$(awk '/Width:/ {print $2}' <<<"$info")
+  h=$(awk '/Height:/ {print $2}' <<<"$info")
+  local fx=$((ax - rx)) fy=$((ay - ry))
+  if [ "$fx,$fy" = "$want_x,$want_y" ] && [ "$w" -eq "$want_w" ] && [ "$h" -ge "$want_h" ]; then
+    pass "$title at $fx,$fy, client ${w}x${h}"
+  else
+    fail "$title at $fx,$fy client ${w}x${h}, want $want_x,$want_y client ${want_w}x${want_h}"
+  fi
+}
+
+shoot() { import -window root "$SHOTS/$1.png" 2>/dev/null || fail "screenshot $1"; }
+
+focus_window() { xdotool windowactivate --sync "$(window "$1")" 2>/dev/null; sleep 0.3; }
+keys() { xdotool key --delay 60 "$@"; sleep 0.4; }
+type_text() { xdotool type --delay 40 "$1"; sleep 0.2; }
+
+# Clicks at a point of a window's client area.
+click_in() {
+  local id
+  id=$(window "$1") || { fail "$1 is not shown"; return; }
+  xdotool mousemove --window "$id" "$2" "$3" click 1
+  sleep 0.5
+}
+
+# Waits for the program to end and checks its exit code.
+expect_exit() {
+  local want=$1 code=
+  for _ in $(seq 100); do
+    kill -0 "$QUIB_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$QUIB_PID" 2>/dev/null; then
+    fail "the program is still running"
+    return
+  fi
+  wait "$QUIB_PID"; code=$?
+  QUIB_PID=
+  [ "$code" -eq "$want" ] && pass "exit code $code" || fail "exit code $code, want $want"
+}

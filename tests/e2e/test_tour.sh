@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# The whole tour of the real program in a real X server with a window
+# manager, driven by keyboard and mouse as a user would: window titles,
+# positions and sizes, which windows are shown, screenshots, exit codes.
+set -u
+here=$(dirname "$(readlink -f "$0")")
+QUIB=$(readlink -f "$1")
+SHOTS=${QUIB_SHOTS:-$(dirname "$QUIB")/e2e-shots}
+mkdir -p "$SHOTS"
+. "$here/lib.sh"
+start_desktop
+
+echo "# The tour"
+start_quib "$QUIB"
+window Form1 10 >/dev/null || fail "the splash screen never showed"
+check_geometry Form1 240 135 399 397
+shoot 01-splash
+window "Проходная..." 8 >/dev/null || fail "the gate did not follow the splash"
+is_mapped Form1 && fail "the splash is still shown after the hand-over"
+check_geometry "Проходная..." 228 154 249 116
+focus_window "Проходная..."
+type_text "wrong"
+shoot 02-gate
+keys Return
+window Quib 5 >/dev/null && pass "a wrong pass word brings the greeting box" || fail "no greeting box"
+shoot 03-greeting
+keys Return
+sleep 0.5
+is_mapped Quib && fail "the greeting box stayed after Enter"
+is_mapped "Проходная..." || fail "the gate went away after a wrong word"
+keys ctrl+a
+type_text "trampel"
+keys Return
+window "Прихожая..." 5 >/dev/null || fail "the right pass word did not open the hall"
+is_mapped "Проходная..." && fail "the gate is still shown after a match"
+check_geometry "Прихожая..." 202 164 210 208
+shoot 04-hall
+focus_window "Прихожая..."
+keys Tab Return
+window "Галерея..." 5 >/dev/null || fail "Forward did not open the gallery"
+is_mapped "Прихожая..." && fail "the hall is still shown"
+check_geometry "Галерея..." 143 49 578 452
+gallery=$(window "Галерея...")
+menubar=$(( $(xwininfo -id "$gallery" | awk '/Height:/ {print $2}') - 452 ))
+
+# Every text: the n-th item of the third menu.
+for n in 1 2 3 4 5 6 7 8; do
+  focus_window "Галерея..."
+  downs=()
+  for _ in $(seq $((n - 1))); do downs+=(Down); done
+  keys alt Right Right Down "${downs[@]}" Return
+done
+shoot 05-gallery-with-panels
+# Close the top two panels by their buttons; panel 6 lies open beneath.
+click_in "Галерея..." $((208 + 8 + 20)) $((menubar + 408 + 10))
+click_in "Галерея..." $((176 + 16 + 20)) $((menubar + 408 + 10))
+shoot 06-gallery-two-closed
+
+# Help and About open beside the gallery, and their buttons hide them.
+focus_window "Галерея..."
+keys alt Right Right Right Down Return
+window "Help..." 5 >/dev/null && check_geometry "Help..." 192 118 295 202 || fail "no Help box"
+focus_window "Галерея..."
+keys alt Right Right Right Down Down Return
+window About 5 >/dev/null && check_geometry About 192 118 261 164 || fail "no About box"
+shoot 07-about
+is_mapped "Галерея..." || fail "the gallery went away beside its boxes"
+focus_window About
+keys Tab Return
+is_mapped About && fail "the About box's button did not hide it"
+focus_window "Help..."
+keys Tab Return
+is_mapped "Help..." && fail "the Help box's button did not hide it"
+
+# The picture menu and every viewer, in tab order of the thumbnails.
+focus_window "Галерея..."
+keys alt Right Down Return
+window "Меню..." 5 >/dev/null || fail "the picture command did not open the picture menu"
+is_mapped "Галерея..." && fail "the gallery is still shown beside the picture menu"
+check_geometry "Меню..." 200 130 225 162
+shoot 08-picture-menu
+viewers=(Form6 Form7 Form8 Form10 Form9 Form11)
+geometry=("243 20 394 494" "161 74 532 407" "220 1 539 488" "156 132 634 356" "197 0 418 544" "133 96 616 457")
+for i in 0 1 2 3 4 5; do
+  focus_window "Меню..."
+  [ "$i" -gt 0 ] && keys Tab
+  keys Return
+  v=${viewers[$i]}
+  window "$v" 5 >/dev/null || { fail "$v did not open"; continue; }
+  is_mapped "Меню..." && fail "the picture menu is still shown beside $v"
+  # shellcheck disable=SC2086
+  check_geometry "$v" ${geometry[$i]}
+  if [ "$v" = Form10 ]; then
+    # The tall chart scrolls: a click in the scroll bar's trough pages down.
+    click_in Form10 626 300
+    shoot 09-form10-scrolled
+  fi
+  shoot "10-$v"
+  focus_window "$v"
+  keys Return
+  window "Меню..." 5 >/dev/null || fail "Ok on $v did not return to the picture menu"
+  is_mapped "$v" && fail "$v is still shown"
+done
+
+# Alt+F4 on a borderless viewer ends the program.
+focus_window "Меню..."
+keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return
+window Form6 5 >/dev/null || fail "Form6 did not open again"
+focus_window Form6
+keys alt+F4
+expect_exit 0
+
+echo "# Cancel at the gate"
+start_quib "$QUIB"
+window "Проходная..." 10 >/dev/null || fail "no gate"
+focus_window "Проходная..."
+keys Tab Tab Return
+expect_exit 0
+
+echo "# Exit from the gallery"
+start_quib "$QUIB"
+window "Проходная..." 10 >/dev/null || fail "no gate"
+focus_window "Проходная..."
+type_text "trampel"
+keys Return
+window "Прихожая..." 5 >/dev/null || fail "no hall"
+focus_window "Прихожая..."
+keys Tab Return
+window "Галерея..." 5 >/dev/null || fail "no gallery"
+focus_window "Галерея..."
+keys alt Down Return
+expect_exit 0
+
+echo "# Twice the scale"
+export QT_SCALE_FACTOR=2
+start_quib "$QUIB"
+window Form1 10 >/dev/null || fail "no splash at scale 2"
+check_geometry Form1 480 270 798 794
+shoot 11-splash-scale2
+kill -TERM "$QUIB_PID"
+expect_exit 0
+unset QT_SCALE_FACTOR
+
+echo "screenshots in $SHOTS"
+if [ "$failures" -gt 0 ]; then
+  echo "0 passed, $failures failed"
+  exit 1
+fi
+echo "end-to-end: all steps passed"
