@@ -1,5 +1,12 @@
 #include "screens/Unit4.h"
 
+#include "screens/Unit12.h"
+#include "screens/Unit13.h"
+#include "screens/Unit5.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
 TForm4* Form4 = nullptr;
 
 namespace {
@@ -15,15 +22,141 @@ const TFormProps layout{
     .Icon = QStringLiteral(":/pictures/form4.ico"),
 };
 
+const QString done = QStringLiteral("Прочитал...");
+
 } // namespace
+
+QStringList GalleryText(int n)
+{
+    const QString path = QStringLiteral(":/texts/text%1.txt").arg(n);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Text %1 is missing from the program").arg(path));
+    QStringDecoder decode("windows-1251");
+    QString text = decode(file.readAll());
+    // Every stored line ends with CR LF, the last one too.
+    if (text.endsWith(QLatin1String("\r\n")))
+        text.chop(2);
+    return text.split(QStringLiteral("\r\n"));
+}
 
 TForm4::TForm4()
     : TForm(layout)
 {
     OnClose = Handler(this, &TForm4::FormClose);
+
+    Label1 = new TLabel(this, this, {.Name = QStringLiteral("Label1"), .Left = 256, .Top = 192, .Width = 128, .Height = 13, .Caption = QStringLiteral("Развлекись как следует!")});
+
+    // The text panels stack in this creation order and are never restacked.
+    Panel1 = new TPanel(this, this, {.Name = QStringLiteral("Panel1"), .Left = 8, .Top = 0, .Width = 385, .Height = 441, .Caption = QStringLiteral("Panel1"), .TabOrder = 0, .Visible = false});
+    Memo1 = new TMemo(this, Panel1, {.Name = QStringLiteral("Memo1"), .Left = 8, .Top = 8, .Width = 369, .Height = 385, .TabOrder = 0, .Lines = GalleryText(1), .ReadOnly = true, .ScrollBars = ssVertical});
+    Button1 = new TButton(this, Panel1, {.Name = QStringLiteral("Button1"), .Left = 13, .Top = 408, .Width = 75, .Height = 23, .Caption = done, .TabOrder = 1});
+
+    Panel2 = new TPanel(this, this, {.Name = QStringLiteral("Panel2"), .Left = 37, .Top = 1, .Width = 393, .Height = 440, .Caption = QStringLiteral("Panel2"), .TabOrder = 1, .Visible = false});
+    Memo2 = new TMemo(this, Panel2, {.Name = QStringLiteral("Memo2"), .Left = 8, .Top = 8, .Width = 377, .Height = 385, .TabOrder = 0, .Lines = GalleryText(2), .ReadOnly = true, .ScrollBars = ssVertical});
+    Button2 = new TButton(this, Panel2, {.Name = QStringLiteral("Button2"), .Left = 14, .Top = 408, .Width = 81, .Height = 25, .Caption = done, .TabOrder = 1});
+
+    Panel3 = new TPanel(this, this, {.Name = QStringLiteral("Panel3"), .Left = 64, .Top = 0, .Width = 385, .Height = 441, .Caption = QStringLiteral("Panel3"), .TabOrder = 2, .Visible = false});
+    Memo3 = new TMemo(this, Panel3, {.Name = QStringLiteral("Memo3"), .Left = 9, .Top = 10, .Width = 365, .Height = 387, .TabOrder = 0, .Lines = GalleryText(3), .ReadOnly = true, .ScrollBars = ssVertical});
+    Button3 = new TButton(this, Panel3, {.Name = QStringLiteral("Button3"), .Left = 16, .Top = 408, .Width = 75, .Height = 25, .Caption = done, .TabOrder = 1});
+
+    Panel4 = new TPanel(this, this, {.Name = QStringLiteral("Panel4"), .Left = 96, .Top = 0, .Width = 377, .Height = 441, .Caption = QStringLiteral("Panel4"), .TabOrder = 3, .Visible = false});
+    Memo4 = new TMemo(this, Panel4, {.Name = QStringLiteral("Memo4"), .Left = 8, .Top = 8, .Width = 361, .Height = 393, .TabOrder = 0, .Lines = GalleryText(4), .ReadOnly = true, .ScrollBars = ssVertical});
+    Button4 = new TButton(this, Panel4, {.Name = QStringLiteral("Button4"), .Left = 8, .Top = 408, .Width = 75, .Height = 25, .Caption = done, .TabOrder = 1});
+
+    // Panels 5, 6 and 8 were laid out button first.
+    Panel5 = new TPanel(this, this, {.Name = QStringLiteral("Panel5"), .Left = 120, .Top = 0, .Width = 377, .Height = 441, .Caption = QStringLiteral("Panel5"), .TabOrder = 4, .Visible = false});
+    Button5 = new TButton(this, Panel5, {.Name = QStringLiteral("Button5"), .Left = 16, .Top = 407, .Width = 75, .Height = 25, .Caption = done, .TabOrder = 0});
+    Memo5 = new TMemo(this, Panel5, {.Name = QStringLiteral("Memo5"), .Left = 8, .Top = 8, .Width = 361, .Height = 385, .TabOrder = 1, .Lines = GalleryText(5), .ReadOnly = true, .ScrollBars = ssVertical});
+
+    Panel6 = new TPanel(this, this, {.Name = QStringLiteral("Panel6"), .Left = 152, .Top = 0, .Width = 369, .Height = 441, .Caption = QStringLiteral("Panel6"), .TabOrder = 5, .Visible = false});
+    Button6 = new TButton(this, Panel6, {.Name = QStringLiteral("Button6"), .Left = 8, .Top = 408, .Width = 75, .Height = 25, .Caption = done, .TabOrder = 0});
+    Memo6 = new TMemo(this, Panel6, {.Name = QStringLiteral("Memo6"), .Left = 8, .Top = 8, .Width = 353, .Height = 385, .TabOrder = 1, .Lines = GalleryText(6), .ReadOnly = true, .ScrollBars = ssVertical});
+
+    Panel7 = new TPanel(this, this, {.Name = QStringLiteral("Panel7"), .Left = 176, .Top = 0, .Width = 369, .Height = 441, .Caption = QStringLiteral("Panel7"), .TabOrder = 6, .Visible = false});
+    Memo7 = new TMemo(this, Panel7, {.Name = QStringLiteral("Memo7"), .Left = 8, .Top = 8, .Width = 353, .Height = 385, .TabOrder = 0, .Lines = GalleryText(7), .ReadOnly = true, .ScrollBars = ssVertical});
+    Button7 = new TButton(this, Panel7, {.Name = QStringLiteral("Button7"), .Left = 16, .Top = 408, .Width = 75, .Height = 25, .Caption = done, .TabOrder = 1});
+
+    Panel8 = new TPanel(this, this, {.Name = QStringLiteral("Panel8"), .Left = 208, .Top = 0, .Width = 361, .Height = 441, .Caption = QStringLiteral("Panel8"), .TabOrder = 7, .Visible = false});
+    Button8 = new TButton(this, Panel8, {.Name = QStringLiteral("Button8"), .Left = 8, .Top = 408, .Width = 75, .Height = 25, .Caption = done, .TabOrder = 0});
+    Memo8 = new TMemo(this, Panel8, {.Name = QStringLiteral("Memo8"), .Left = 8, .Top = 8, .Width = 345, .Height = 385, .TabOrder = 1, .Lines = GalleryText(8), .ReadOnly = true, .ScrollBars = ssVertical});
+
+    MainMenu1 = new TMainMenu(this, {.Name = QStringLiteral("MainMenu1")});
+    N1 = new TMenuItem(MainMenu1, {.Name = QStringLiteral("N1"), .Caption = QStringLiteral("Команды")});
+    N5 = new TMenuItem(N1, {.Name = QStringLiteral("N5"), .Caption = QStringLiteral("Выход")});
+    N2 = new TMenuItem(MainMenu1, {.Name = QStringLiteral("N2"), .Caption = QStringLiteral("Картинки")});
+    N6 = new TMenuItem(N2, {.Name = QStringLiteral("N6"), .Caption = QStringLiteral("Клевые картинки!")});
+    N3 = new TMenuItem(MainMenu1, {.Name = QStringLiteral("N3"), .Caption = QStringLiteral("Тексты")});
+    N10 = new TMenuItem(N3, {.Name = QStringLiteral("N10"), .Caption = QStringLiteral("Краткий словарь программера")});
+    Windows951 = new TMenuItem(N3, {.Name = QStringLiteral("Windows951"), .Caption = QStringLiteral("Как правильно мучить Windows95")});
+    Windows952 = new TMenuItem(N3, {.Name = QStringLiteral("Windows952"), .Caption = QStringLiteral("Windows95 и секс по телефону")});
+    N11 = new TMenuItem(N3, {.Name = QStringLiteral("N11"), .Caption = QStringLiteral("НАБЛЮДЕНИЕ ОПЫТНОГО ПОЛЬЗОВАТЕЛЯ.")});
+    SysOp1 = new TMenuItem(N3, {.Name = QStringLiteral("SysOp1"), .Caption = QStringLiteral("Диалог или \"Из-за чего спиваются SysOpы\"")});
+    // Latin C, p, H, C, C, c among the Cyrillic letters, and a trailing space.
+    CpHCCc1 = new TMenuItem(N3, {.Name = QStringLiteral("CpHCCc1"), .Caption = QStringLiteral("Единый Cтандаpт Hа Cовкового Cиcопа. ")});
+    N12 = new TMenuItem(N3, {.Name = QStringLiteral("N12"), .Caption = QStringLiteral("Вредные советы")});
+    N13 = new TMenuItem(N3, {.Name = QStringLiteral("N13"), .Caption = QStringLiteral("Как мир создавался")});
+    N4 = new TMenuItem(MainMenu1, {.Name = QStringLiteral("N4"), .Caption = QStringLiteral("?")});
+    N9 = new TMenuItem(N4, {.Name = QStringLiteral("N9"), .Caption = QStringLiteral("Помощь")});
+    N7 = new TMenuItem(N4, {.Name = QStringLiteral("N7"), .Caption = QStringLiteral("About")});
+
+    N5->OnClick = Handler(this, &TForm4::N5Click);
+    N6->OnClick = Handler(this, &TForm4::N6Click);
+    N10->OnClick = Handler(this, &TForm4::N10Click);
+    Button1->OnClick = Handler(this, &TForm4::Button1Click);
+    Windows951->OnClick = Handler(this, &TForm4::Windows951Click);
+    Button2->OnClick = Handler(this, &TForm4::Button2Click);
+    Button3->OnClick = Handler(this, &TForm4::Button3Click);
+    Windows952->OnClick = Handler(this, &TForm4::Windows952Click);
+    N11->OnClick = Handler(this, &TForm4::N11Click);
+    Button4->OnClick = Handler(this, &TForm4::Button4Click);
+    Button5->OnClick = Handler(this, &TForm4::Button5Click);
+    SysOp1->OnClick = Handler(this, &TForm4::SysOp1Click);
+    Button6->OnClick = Handler(this, &TForm4::Button6Click);
+    CpHCCc1->OnClick = Handler(this, &TForm4::CpHCCc1Click);
+    Button7->OnClick = Handler(this, &TForm4::Button7Click);
+    N12->OnClick = Handler(this, &TForm4::N12Click);
+    Button8->OnClick = Handler(this, &TForm4::Button8Click);
+    N13->OnClick = Handler(this, &TForm4::N13Click);
+    N7->OnClick = Handler(this, &TForm4::N7Click);
+    N9->OnClick = Handler(this, &TForm4::N9Click);
 }
 
 void TForm4::FormClose(TObject*, TCloseAction&)
 {
     Application->EndAtOnce();
 }
+
+void TForm4::N5Click(TObject*)
+{
+    Application->EndAtOnce();
+}
+
+void TForm4::N6Click(TObject*)
+{
+    // The picture menu's cue fails at its own activation boundary, so the
+    // gallery goes away in any case.
+    Form5->Show();
+    Form4->Hide();
+}
+
+void TForm4::N10Click(TObject*) { Panel1->Show(); }
+void TForm4::Button1Click(TObject*) { Panel1->Hide(); }
+void TForm4::Windows951Click(TObject*) { Panel2->Show(); }
+void TForm4::Button2Click(TObject*) { Panel2->Hide(); }
+void TForm4::Button3Click(TObject*) { Panel3->Hide(); }
+void TForm4::Windows952Click(TObject*) { Panel3->Show(); }
+void TForm4::N11Click(TObject*) { Panel4->Show(); }
+void TForm4::Button4Click(TObject*) { Panel4->Hide(); }
+void TForm4::Button5Click(TObject*) { Panel5->Hide(); }
+void TForm4::SysOp1Click(TObject*) { Panel5->Show(); }
+void TForm4::Button6Click(TObject*) { Panel6->Hide(); }
+void TForm4::CpHCCc1Click(TObject*) { Panel6->Show(); }
+void TForm4::Button7Click(TObject*) { Panel7->Hide(); }
+void TForm4::N12Click(TObject*) { Panel7->Show(); }
+void TForm4::Button8Click(TObject*) { Panel8->Hide(); }
+void TForm4::N13Click(TObject*) { Panel8->Show(); }
+
+// The boxes open beside the gallery, which stays usable.
+void TForm4::N7Click(TObject*) { Form12->Show(); }
+void TForm4::N9Click(TObject*) { Form13->Show(); }

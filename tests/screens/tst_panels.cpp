@@ -1,0 +1,455 @@
+// The eight text panels of the gallery: their layout, how they stack and
+// unstack, and their read-only texts that keep their place while hidden.
+
+#include "support/Support.h"
+
+#include "screens/Unit4.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegion>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextBlock>
+#include <array>
+#include <memory>
+
+namespace {
+
+std::array<TPanel*, 8> Panels()
+{
+    return {Form4->Panel1, Form4->Panel2, Form4->Panel3, Form4->Panel4,
+            Form4->Panel5, Form4->Panel6, Form4->Panel7, Form4->Panel8};
+}
+
+std::array<TMemo*, 8> Memos()
+{
+    return {Form4->Memo1, Form4->Memo2, Form4->Memo3, Form4->Memo4,
+            Form4->Memo5, Form4->Memo6, Form4->Memo7, Form4->Memo8};
+}
+
+std::array<TButton*, 8> Buttons()
+{
+    return {Form4->Button1, Form4->Button2, Form4->Button3, Form4->Button4,
+            Form4->Button5, Form4->Button6, Form4->Button7, Form4->Button8};
+}
+
+// The "Тексты" entry that opens panel n.
+std::array<TMenuItem*, 8> TextItems()
+{
+    return {Form4->N10, Form4->Windows951, Form4->Windows952, Form4->N11,
+            Form4->SysOp1, Form4->CpHCCc1, Form4->N12, Form4->N13};
+}
+
+TPanel* PanelN(int n) { return Panels()[n - 1]; }
+TButton* ButtonN(int n) { return Buttons()[n - 1]; }
+QPlainTextEdit* EditorN(int n) { return qobject_cast<QPlainTextEdit*>(Memos()[n - 1]->Widget()); }
+
+void Open(int n) { TextItems()[n - 1]->Click(); }
+void Close(int n) { ButtonN(n)->Click(); }
+
+QImage Shot(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+bool SamePixels(const QImage& shot, const QImage& own, const QRect& part, QPoint ownOrigin)
+{
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            if (shot.pixel(x, y) != own.pixel(x - ownOrigin.x(), y - ownOrigin.y()))
+                return false;
+    return true;
+}
+
+// Checks what the gallery shows, pixel by pixel: each open panel is seen
+// exactly where no later-created open panel lies over it, the left end of
+// each covered panel's button is seen and is what the mouse would hit there,
+// and the label shows only when no panel is open.
+void VerifyComposition(const QString& when)
+{
+    QWidget* surface = Form4->ClientWidget();
+    const QImage shot = Shot(surface);
+    QRegion above;
+    for (int n = 8; n >= 1; --n) {
+        TPanel* panel = PanelN(n);
+        if (!panel->Visible())
+            continue;
+        const QRect r = panel->BoundsRect();
+        const QRegion seen = QRegion(r) - above;
+        const QImage own = Shot(panel->Widget());
+        for (const QRect& part : seen)
+            QVERIFY2(SamePixels(shot, own, part, r.topLeft()),
+                     qPrintable(QStringLiteral("%1: Panel%2 is not what shows where it is uncovered").arg(when).arg(n)));
+        QWidget* button = ButtonN(n)->Widget();
+        const QPoint leftEnd = r.topLeft() + QPoint(button->x() + 2, button->y() + button->height() / 2);
+        QVERIFY2(seen.contains(leftEnd), qPrintable(QStringLiteral("%1: Button%2's left end is covered").arg(when).arg(n)));
+        QVERIFY2(surface->childAt(leftEnd) == button,
+                 qPrintable(QStringLiteral("%1: a click at Button%2's left end misses it").arg(when).arg(n)));
+        above += r;
+    }
+    const QRect label = Form4->Label1->BoundsRect();
+    if (above.isEmpty()) {
+        const QRgb face = shot.pixel(label.left() - 2, label.top());
+        bool inked = false;
+        for (int y = label.top(); y <= label.bottom() && !inked; ++y)
+            for (int x = label.left(); x <= label.right() && !inked; ++x)
+                inked = shot.pixel(x, y) != face;
+        QVERIFY2(inked, qPrintable(when + QStringLiteral(": the label does not show with every panel closed")));
+    } else {
+        QVERIFY2(above.contains(label), qPrintable(when + QStringLiteral(": the label peeps out")));
+    }
+}
+
+} // namespace
+
+class PanelsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        StartTour();
+        Form4->Show();
+    }
+    void cleanup() { EndTour(); }
+
+    void panelsAreLaidOutAsDesigned_data();
+    void panelsAreLaidOutAsDesigned();
+    void memosAreReadOnlyWithAVerticalBarAndWordWrap();
+    void panelsStackInCreationOrderWhateverTheOpeningOrder_data();
+    void panelsStackInCreationOrderWhateverTheOpeningOrder();
+    void closingAPanelUncoversWhatLiesBeneath_data();
+    void closingAPanelUncoversWhatLiesBeneath();
+    void choosingAnOpenPanelAgainChangesNothing();
+    void panelCaptionsNeverShow();
+    void textsStartAtTheirFirstLine();
+    void textsOneAndFiveEndInTwoEmptyLines();
+    void aTextKeepsItsPlaceWhileHidden();
+    void editingKeysChangeNothing_data();
+    void editingKeysChangeNothing();
+    void textCanBeSelectedAndCopiedOnly();
+    void showingAPanelMovesNoFocus();
+    void tabWalksTheOpenPanelsInPanelOrder_data();
+    void tabWalksTheOpenPanelsInPanelOrder();
+};
+
+void PanelsTest::panelsAreLaidOutAsDesigned_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QRect>("panel");
+    QTest::addColumn<int>("tabOrder");
+    QTest::addColumn<QRect>("memo");
+    QTest::addColumn<QRect>("button");
+    QTest::addColumn<bool>("buttonFirst");
+    QTest::newRow("1") << 1 << QRect(8, 0, 385, 441) << 0 << QRect(8, 8, 369, 385) << QRect(13, 408, 75, 23) << false;
+    QTest::newRow("2") << 2 << QRect(37, 1, 393, 440) << 1 << QRect(8, 8, 377, 385) << QRect(14, 408, 81, 25) << false;
+    QTest::newRow("3") << 3 << QRect(64, 0, 385, 441) << 2 << QRect(9, 10, 365, 387) << QRect(16, 408, 75, 25) << false;
+    QTest::newRow("4") << 4 << QRect(96, 0, 377, 441) << 3 << QRect(8, 8, 361, 393) << QRect(8, 408, 75, 25) << false;
+    QTest::newRow("5") << 5 << QRect(120, 0, 377, 441) << 4 << QRect(8, 8, 361, 385) << QRect(16, 407, 75, 25) << true;
+    QTest::newRow("6") << 6 << QRect(152, 0, 369, 441) << 5 << QRect(8, 8, 353, 385) << QRect(8, 408, 75, 25) << true;
+    QTest::newRow("7") << 7 << QRect(176, 0, 369, 441) << 6 << QRect(8, 8, 353, 385) << QRect(16, 408, 75, 25) << false;
+    QTest::newRow("8") << 8 << QRect(208, 0, 361, 441) << 7 << QRect(8, 8, 345, 385) << QRect(8, 408, 75, 25) << true;
+}
+
+void PanelsTest::panelsAreLaidOutAsDesigned()
+{
+    QFETCH(int, n);
+    QFETCH(QRect, panel);
+    QFETCH(int, tabOrder);
+    QFETCH(QRect, memo);
+    QFETCH(QRect, button);
+    QFETCH(bool, buttonFirst);
+
+    TPanel* p = PanelN(n);
+    TMemo* m = Memos()[n - 1];
+    TButton* b = ButtonN(n);
+    QCOMPARE(p->Name(), QStringLiteral("Panel%1").arg(n));
+    QCOMPARE(p->Caption(), p->Name());
+    QCOMPARE(p->Widget()->geometry(), panel);
+    QCOMPARE(p->TabOrder(), tabOrder);
+    QVERIFY(!p->Visible());
+    QVERIFY(!p->Widget()->isVisible());
+    QCOMPARE(p->Color(), clBtnFace);
+
+    QCOMPARE(m->Parent(), p);
+    QCOMPARE(m->Widget()->geometry(), memo);
+    QCOMPARE(b->Parent(), p);
+    QCOMPARE(b->Widget()->geometry(), button);
+    QCOMPARE(b->Caption(), QStringLiteral("Прочитал..."));
+    QCOMPARE(qobject_cast<QPushButton*>(b->Widget())->text(), QStringLiteral("Прочитал..."));
+    QVERIFY(!memo.intersects(button));
+
+    // Creation order and tab order agree within each panel.
+    const std::vector<TControl*> expected = buttonFirst ? std::vector<TControl*>{b, m} : std::vector<TControl*>{m, b};
+    QVERIFY(p->Controls() == expected);
+    QCOMPARE(b->TabOrder(), buttonFirst ? 0 : 1);
+    QCOMPARE(m->TabOrder(), buttonFirst ? 1 : 0);
+    // Both use the screen's font.
+    QCOMPARE(m->Widget()->font(), Form4->Font().ToQFont());
+    QCOMPARE(b->Widget()->font(), Form4->Font().ToQFont());
+}
+
+void PanelsTest::memosAreReadOnlyWithAVerticalBarAndWordWrap()
+{
+    for (int n = 1; n <= 8; ++n) {
+        QPlainTextEdit* e = EditorN(n);
+        QVERIFY(e->isReadOnly());
+        QCOMPARE(e->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(e->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(e->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(e->palette().color(QPalette::Base), ToQColor(clWindow));
+        QCOMPARE(e->focusPolicy(), Qt::StrongFocus);
+    }
+}
+
+void PanelsTest::panelsStackInCreationOrderWhateverTheOpeningOrder_data()
+{
+    QTest::addColumn<QList<int>>("order");
+    QTest::newRow("in panel order") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8};
+    QTest::newRow("backwards") << QList<int>{8, 7, 6, 5, 4, 3, 2, 1};
+    QTest::newRow("panel 8 first") << QList<int>{8, 1, 2, 3, 4, 5, 6, 7};
+    QTest::newRow("odd then even") << QList<int>{1, 3, 5, 7, 2, 4, 6, 8};
+    QTest::newRow("shuffled") << QList<int>{5, 2, 8, 1, 7, 3, 6, 4};
+}
+
+void PanelsTest::panelsStackInCreationOrderWhateverTheOpeningOrder()
+{
+    QFETCH(QList<int>, order);
+    VerifyComposition(QStringLiteral("nothing open"));
+    if (QTest::currentTestFailed())
+        return;
+    for (int n : order) {
+        Open(n);
+        QVERIFY(PanelN(n)->Visible());
+        VerifyComposition(QStringLiteral("after opening Panel%1").arg(n));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    for (TPanel* p : Panels())
+        QVERIFY(p->Visible());
+}
+
+void PanelsTest::closingAPanelUncoversWhatLiesBeneath_data()
+{
+    QTest::addColumn<QList<int>>("order");
+    QTest::newRow("from the top") << QList<int>{8, 7, 6, 5, 4, 3, 2, 1};
+    QTest::newRow("from the bottom") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8};
+    QTest::newRow("shuffled") << QList<int>{4, 8, 1, 6, 3, 7, 2, 5};
+}
+
+void PanelsTest::closingAPanelUncoversWhatLiesBeneath()
+{
+    QFETCH(QList<int>, order);
+    for (int n = 1; n <= 8; ++n)
+        Open(n);
+    for (int n : order) {
+        Close(n);
+        QVERIFY(!PanelN(n)->Visible());
+        QVERIFY(Form4->Window()->isVisible());
+        VerifyComposition(QStringLiteral("after closing Panel%1").arg(n));
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void PanelsTest::choosingAnOpenPanelAgainChangesNothing()
+{
+    Open(3);
+    Open(8);
+    const QImage before = Shot(Form4->ClientWidget());
+    TraceRecorder trace;
+    Open(3); // covered by panel 8: it is not raised
+    Open(8);
+    QCOMPARE(trace.Steps(), QStringList());
+    QCOMPARE(Shot(Form4->ClientWidget()), before);
+}
+
+void PanelsTest::panelCaptionsNeverShow()
+{
+    for (int n = 1; n <= 8; ++n) {
+        Open(n);
+        TPanel* p = PanelN(n);
+        QWidget* memo = Memos()[n - 1]->Widget();
+        // Where the centred caption would be drawn, the memo is all there is.
+        const QFontMetrics fm(p->Font().ToQFont());
+        const QRect inside = QRect(0, 0, p->Width(), p->Height()).adjusted(1, 1, -1, -1);
+        const QRect caption = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, fm.size(Qt::TextSingleLine, p->Caption()), inside);
+        QVERIFY2(memo->geometry().contains(caption), qPrintable(p->Name()));
+        const QImage panelShot = Shot(p->Widget());
+        const QImage memoShot = Shot(memo);
+        QVERIFY2(SamePixels(panelShot, memoShot, caption, memo->pos()), qPrintable(p->Name()));
+        Close(n);
+    }
+}
+
+void PanelsTest::textsStartAtTheirFirstLine()
+{
+    for (int n = 1; n <= 8; ++n) {
+        Open(n);
+        TMemo* m = Memos()[n - 1];
+        QPlainTextEdit* e = EditorN(n);
+        const QStringList lines = GalleryText(n);
+        QVERIFY(lines.size() > 50);
+        QCOMPARE(m->Lines(), lines);
+        QCOMPARE(m->Text(), lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        QCOMPARE(e->verticalScrollBar()->value(), 0);
+        QCOMPARE(e->textCursor().position(), 0);
+        QVERIFY(!e->textCursor().hasSelection());
+        // Each stored line is a line of the memo, and one empty line follows.
+        QCOMPARE(e->document()->blockCount(), lines.size() + 1);
+        QCOMPARE(e->document()->firstBlock().text(), lines.first());
+        QCOMPARE(e->document()->lastBlock().text(), QString());
+        // None of the texts fits its memo.
+        QVERIFY(e->verticalScrollBar()->maximum() > 0);
+    }
+}
+
+void PanelsTest::textsOneAndFiveEndInTwoEmptyLines()
+{
+    for (int n = 1; n <= 8; ++n) {
+        const QTextBlock last = EditorN(n)->document()->lastBlock();
+        const bool twoEmpty = last.text().isEmpty() && last.previous().text().isEmpty();
+        QCOMPARE(twoEmpty, n == 1 || n == 5);
+    }
+}
+
+void PanelsTest::aTextKeepsItsPlaceWhileHidden()
+{
+    Open(2);
+    Open(5);
+    QPlainTextEdit* e = EditorN(2);
+    e->verticalScrollBar()->setValue(40);
+    QTextCursor c = e->textCursor();
+    c.setPosition(120);
+    c.setPosition(180, QTextCursor::KeepAnchor);
+    e->setTextCursor(c);
+    e->verticalScrollBar()->setValue(40); // the caret may lie off screen
+    const int scroll = e->verticalScrollBar()->value();
+    QVERIFY(scroll > 0);
+
+    Close(2);
+    Open(2);
+    QCOMPARE(e->verticalScrollBar()->value(), scroll);
+    QCOMPARE(e->textCursor().anchor(), 120);
+    QCOMPARE(e->textCursor().position(), 180);
+
+    // The same while the whole gallery is away. The picture menu's cue is
+    // not the subject here: a box about it is dismissed.
+    BoxDismisser boxes;
+    Form4->N6->Click();
+    QVERIFY(!Form4->Window()->isVisible());
+    Form4->Show();
+    QVERIFY(PanelN(2)->Visible() && PanelN(5)->Visible());
+    QCOMPARE(e->verticalScrollBar()->value(), scroll);
+    QCOMPARE(e->textCursor().anchor(), 120);
+    QCOMPARE(e->textCursor().position(), 180);
+    QCOMPARE(EditorN(5)->verticalScrollBar()->value(), 0);
+}
+
+void PanelsTest::editingKeysChangeNothing_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Cyrillic text") << QStringLiteral("Привет") << 0 << 0;
+    QTest::newRow("Latin text") << QStringLiteral("hello") << 0 << 0;
+    QTest::newRow("Enter") << QString() << int(Qt::Key_Return) << 0;
+    QTest::newRow("Backspace") << QString() << int(Qt::Key_Backspace) << 0;
+    QTest::newRow("Delete") << QString() << int(Qt::Key_Delete) << 0;
+    QTest::newRow("paste Ctrl+V") << QString() << int(Qt::Key_V) << int(Qt::ControlModifier);
+    QTest::newRow("paste Shift+Insert") << QString() << int(Qt::Key_Insert) << int(Qt::ShiftModifier);
+    QTest::newRow("cut Ctrl+X") << QString() << int(Qt::Key_X) << int(Qt::ControlModifier);
+    QTest::newRow("cut Shift+Delete") << QString() << int(Qt::Key_Delete) << int(Qt::ShiftModifier);
+    QTest::newRow("delete word Ctrl+Delete") << QString() << int(Qt::Key_Delete) << int(Qt::ControlModifier);
+    QTest::newRow("undo Ctrl+Z") << QString() << int(Qt::Key_Z) << int(Qt::ControlModifier);
+}
+
+void PanelsTest::editingKeysChangeNothing()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Open(1);
+    QPlainTextEdit* e = EditorN(1);
+    const QString before = e->toPlainText();
+    QGuiApplication::clipboard()->setText(QStringLiteral("вставка"));
+    e->setFocus();
+    // With a selection, so that cut and delete would have something to take.
+    QTextCursor c = e->textCursor();
+    c.setPosition(10);
+    c.setPosition(40, QTextCursor::KeepAnchor);
+    e->setTextCursor(c);
+    if (!typed.isEmpty())
+        TypeText(e, typed);
+    else
+        QTest::keyClick(e, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY2(e->toPlainText() == before, "the text changed");
+    QCOMPARE(Form4->Memo1->Lines(), GalleryText(1));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("вставка")); // nothing was cut
+}
+
+void PanelsTest::textCanBeSelectedAndCopiedOnly()
+{
+    Open(4);
+    QPlainTextEdit* e = EditorN(4);
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key_End, Qt::ShiftModifier); // selects the first line
+    QCOMPARE(e->textCursor().selectedText(), GalleryText(4).first());
+    QTest::keyClick(e, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), GalleryText(4).first());
+
+    // The context menu offers copying and selecting, nothing that edits.
+    std::unique_ptr<QMenu> menu(e->createStandardContextMenu());
+    QStringList offered;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->isEnabled())
+            offered << a->objectName();
+    QVERIFY2(offered.contains(QStringLiteral("edit-copy")), qPrintable(offered.join(u' ')));
+    for (const char* editing : {"edit-cut", "edit-paste", "edit-delete", "edit-undo", "edit-redo"})
+        QVERIFY2(!offered.contains(QLatin1String(editing)), editing);
+}
+
+void PanelsTest::showingAPanelMovesNoFocus()
+{
+    Open(1);
+    EditorN(1)->setFocus();
+    QTRY_VERIFY(EditorN(1)->hasFocus());
+    for (int n = 2; n <= 8; ++n) {
+        Open(n);
+        QVERIFY2(EditorN(1)->hasFocus(), qPrintable(QStringLiteral("after opening Panel%1").arg(n)));
+    }
+}
+
+void PanelsTest::tabWalksTheOpenPanelsInPanelOrder_data()
+{
+    QTest::addColumn<QList<int>>("open");
+    QTest::addColumn<QStringList>("walk");
+    QTest::newRow("all eight") << QList<int>{8, 7, 6, 5, 4, 3, 2, 1}
+                               << QStringList{"Memo1", "Button1", "Memo2", "Button2", "Memo3", "Button3",
+                                              "Memo4", "Button4", "Button5", "Memo5", "Button6", "Memo6",
+                                              "Memo7", "Button7", "Button8", "Memo8", "Memo1"};
+    QTest::newRow("panels 2 and 5") << QList<int>{5, 2}
+                                    << QStringList{"Memo2", "Button2", "Button5", "Memo5", "Memo2"};
+    QTest::newRow("panel 8 alone") << QList<int>{8} << QStringList{"Button8", "Memo8", "Button8"};
+}
+
+void PanelsTest::tabWalksTheOpenPanelsInPanelOrder()
+{
+    QFETCH(QList<int>, open);
+    QFETCH(QStringList, walk);
+    for (int n : open)
+        Open(n);
+    QWidget* first = Form4->Window()->findChild<QWidget*>(walk.first());
+    first->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), first);
+    QStringList seen{walk.first()};
+    for (qsizetype i = 1; i < walk.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    QCOMPARE(seen, walk);
+}
+
+QUIB_TEST_MAIN(PanelsTest)
+#include "tst_panels.moc"
