@@ -1,10 +1,18 @@
 #pragma once
 
 #include "shell/Application.h"
+#include "shell/Image.h"
 
 class TForm12 : public TForm {
 public:
     TForm12();
+
+    TImage* Image1;
+    TLabel* Label1;
+    TMemo* Memo1;
+    TButton* Button1;
+
+    void Button1Click(TObject* Sender);
 };
 
 extern TForm12* Form12;

@@ -14,9 +14,29 @@ const TFormProps layout{
     .ClientHeight = 202,
 };
 
+// The addresses are reserved example ones: nobody is to be written to.
+const QStringList helpText{
+    QStringLiteral("Если ты умеешь шевелить мышкой, то пользование "),
+    QStringLiteral("программой не составит для тебя большого труда..."),
+    QStringLiteral("Если всётаки не смог разобратся в этой программе то "),
+    QStringLiteral("сиди под лавкой и не высовывайся..."),
+    QStringLiteral("или пиши: "),
+    QStringLiteral("Email: quib@example.org"),
+    QStringLiteral("и заходи:"),
+    QStringLiteral("www: http://www.example.org/quib/"),
+};
+
 } // namespace
 
 TForm13::TForm13()
     : TForm(layout)
 {
+    Memo1 = new TMemo(this, this, {.Name = QStringLiteral("Memo1"), .Left = 3, .Top = 5, .Width = 289, .Height = 161, .Color = 10789446, .TabOrder = 0, .Lines = helpText, .ReadOnly = true});
+    Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 1, .Top = 179, .Width = 292, .Height = 16, .Caption = QStringLiteral("Ну всё, начитался я помощ пойду лучше тексты почитаю"), .TabOrder = 1});
+    Button1->OnClick = Handler(this, &TForm13::Button1Click);
+}
+
+void TForm13::Button1Click(TObject*)
+{
+    Form13->Hide();
 }

@@ -5,6 +5,11 @@
 class TForm13 : public TForm {
 public:
     TForm13();
+
+    TMemo* Memo1;
+    TButton* Button1;
+
+    void Button1Click(TObject* Sender);
 };
 
 extern TForm13* Form13;
