@@ -223,6 +223,31 @@ QPainterPath polygonPath(std::initializer_list<QPointF> points)
     return path;
 }
 
+void strands(QPainter &p, Rng &rng, const QPainterPath &shape, int count, qreal length,
+             const QColor &light, const QColor &dark, qreal drift)
+{
+    const QRectF b = shape.boundingRect();
+    p.save();
+    p.setClipPath(shape);
+    for (int i = 0; i < count; ++i) {
+        const QPointF start(rng.range(b.left(), b.right()), rng.range(b.top() - length * 0.3, b.bottom()));
+        // Strands fan outwards from the middle of the shape.
+        const qreal fan = (start.x() - b.center().x()) / std::max<qreal>(1, b.width()) * drift;
+        QPainterPath s;
+        s.moveTo(start);
+        s.cubicTo(start + QPointF(fan * length * 0.3 + rng.range(-4, 4), length * 0.35),
+                  start + QPointF(fan * length * 0.6 + rng.range(-6, 6), length * 0.7),
+                  start + QPointF(fan * length + rng.range(-5, 5), length));
+        const qreal t = rng.unit();
+        QColor c = mix(dark, light, t * t * 0.6 + 0.4 * t);
+        c.setAlpha(int(rng.range(120, 230)));
+        p.setPen(QPen(c, rng.range(0.8, 2.2), Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(s);
+    }
+    p.restore();
+}
+
 void addGrain(QImage &img, Rng &rng, int amount)
 {
     for (int y = 0; y < img.height(); ++y) {
@@ -232,6 +257,43 @@ void addGrain(QImage &img, Rng &rng, int amount)
             const QRgb c = line[x];
             line[x] = qRgba(std::clamp(qRed(c) + n, 0, qAlpha(c)),
                             std::clamp(qGreen(c) + n, 0, qAlpha(c)),
+                            std::clamp(qBlue(c) + n, 0, qAlpha(c)), qAlpha(c));
+        }
+    }
+}
+
+void mottle(QImage &img, Rng &rng, qreal cell, int amplitude, int octaves)
+{
+    const int w = img.width(), h = img.height();
+    std::vector<float> field(size_t(w) * h, 0.f);
+    float weight = 1.f, total = 0.f;
+    for (int o = 0; o < octaves; ++o, cell /= 2, weight *= 0.5f) {
+        const int gw = int(w / cell) + 2, gh = int(h / cell) + 2;
+        std::vector<float> lattice(size_t(gw) * gh);
+        for (float &v : lattice)
+            v = float(rng.unit() * 2 - 1);
+        for (int y = 0; y < h; ++y) {
+            const qreal fy = y / cell;
+            const int iy = int(fy);
+            const qreal ty = fy - iy, sy = ty * ty * (3 - 2 * ty);
+            for (int x = 0; x < w; ++x) {
+                const qreal fx = x / cell;
+                const int ix = int(fx);
+                const qreal tx = fx - ix, sx = tx * tx * (3 - 2 * tx);
+                const float a = lattice[size_t(iy) * gw + ix], b = lattice[size_t(iy) * gw + ix + 1];
+                const float c = lattice[size_t(iy + 1) * gw + ix], d = lattice[size_t(iy + 1) * gw + ix + 1];
+                const qreal top = a + (b - a) * sx, bottom = c + (d - c) * sx;
+                field[size_t(y) * w + x] += weight * float(top + (bottom - top) * sy);
+            }
+        }
+        total += weight;
+    }
+    for (int y = 0; y < h; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int n = int(std::lround(field[size_t(y) * w + x] / total * amplitude));
+            const QRgb c = line[x];
+            line[x] = qRgba(std::clamp(qRed(c) + n, 0, qAlpha(c)), std::clamp(qGreen(c) + n, 0, qAlpha(c)),
                             std::clamp(qBlue(c) + n, 0, qAlpha(c)), qAlpha(c));
         }
     }

@@ -77,8 +77,16 @@ void shadedEllipse(QPainter &p, const QRectF &r, const QColor &base, const QColo
 QPainterPath ellipsePath(const QRectF &r);
 QPainterPath polygonPath(std::initializer_list<QPointF> points);
 
+// Many thin wavy strands inside `shape`, flowing downwards: beard, brows, fur.
+void strands(QPainter &p, Rng &rng, const QPainterPath &shape, int count, qreal length,
+             const QColor &light, const QColor &dark, qreal drift);
+
 // Whole-image treatments.
 void addGrain(QImage &img, Rng &rng, int amount);
+// Smooth, cloudy brightness variation (value noise over `octaves` lattices,
+// the coarsest with cells of `cell` pixels): breaks up flat fills the way
+// real surfaces and lighting do.
+void mottle(QImage &img, Rng &rng, qreal cell, int amplitude, int octaves = 3);
 void vignette(QImage &img, qreal strength);
 QImage boxBlur(const QImage &img, int radius);
 // Repaints the picture with short oriented brush strokes, the way an oil

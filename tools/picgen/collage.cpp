@@ -39,6 +39,14 @@ void seaside(QPainter &p, QSizeF s, Rng &rng)
     p.drawEllipse(QPointF(s.width() * 0.82, s.height() * 0.22), 26, 26);
     p.fillRect(QRectF(0, horizon, s.width(), s.height() * 0.3),
                linear({0, horizon}, {0, s.height() * 0.78}, {{0, QColor(20, 90, 160)}, {1, QColor(60, 170, 190)}}));
+    // A hazy headland far across the bay.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(90, 120, 150));
+    QPainterPath cape;
+    cape.moveTo(0, horizon + 1);
+    cape.cubicTo(20, horizon - 16, 50, horizon - 12, 74, horizon + 1);
+    cape.closeSubpath();
+    p.drawPath(cape);
     p.setPen(QPen(QColor(255, 255, 255, 120), 1.2));
     for (int i = 0; i < 30; ++i) {
         const qreal x = rng.range(0, s.width()), y = rng.range(horizon + 3, s.height() * 0.76);
@@ -51,8 +59,16 @@ void seaside(QPainter &p, QSizeF s, Rng &rng)
     beach.lineTo(0, s.height());
     beach.closeSubpath();
     p.setPen(Qt::NoPen);
-    p.setBrush(linear({0, s.height() * 0.7}, {0, s.height()}, {{0, QColor(240, 220, 170)}, {1, QColor(210, 180, 120)}}));
+    p.setBrush(linear({0, s.height() * 0.7}, {0, s.height()}, {{0, QColor(200, 186, 150)}, {0.12, QColor(240, 222, 176)},
+                                                                 {1, QColor(210, 180, 120)}}));
     p.drawPath(beach);
+    p.setPen(QPen(QColor(255, 255, 255, 200), 2.5, Qt::SolidLine, Qt::RoundCap)); // surf
+    p.setBrush(Qt::NoBrush);
+    QPainterPath surf;
+    surf.moveTo(0, s.height() * 0.74 - 1.5);
+    surf.cubicTo(s.width() * 0.4, s.height() * 0.7 - 1.5, s.width() * 0.7, s.height() * 0.8 - 1.5, s.width(),
+                 s.height() * 0.76 - 1.5);
+    p.drawPath(surf);
     // A striped beach umbrella.
     const QPointF top(s.width() * 0.3, s.height() * 0.56);
     p.setPen(QPen(QColor(90, 70, 60), 2));
@@ -107,7 +123,7 @@ void dacha(QPainter &p, QSizeF s, Rng &rng)
     }
 }
 
-void catPortrait(QPainter &p, QSizeF s, Rng &)
+void catPortrait(QPainter &p, QSizeF s, Rng &rng)
 {
     p.fillRect(QRectF(QPointF(0, 0), s), linear({0, 0}, {s.width(), s.height()}, {{0, QColor(120, 90, 70)}, {1, QColor(60, 40, 35)}}));
     const QPointF c(s.width() / 2, s.height() * 0.58);
@@ -127,6 +143,8 @@ void catPortrait(QPainter &p, QSizeF s, Rng &)
     p.setPen(QPen(shade(fur, 0.7), 3, Qt::SolidLine, Qt::RoundCap)); // tabby stripes
     for (int i = -1; i <= 1; ++i)
         p.drawLine(c + QPointF(i * 9, -r * 0.85), c + QPointF(i * 6, -r * 0.5));
+    strands(p, rng, ellipsePath(QRectF(c.x() - r, c.y() - r * 0.9, 2 * r, 1.8 * r)), 900, 7,
+            shade(fur, 1.35), shade(fur, 0.6), 1.6);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(250, 240, 220));
     p.drawEllipse(QRectF(c.x() - r * 0.45, c.y() + r * 0.05, r * 0.9, r * 0.6)); // muzzle
@@ -165,7 +183,16 @@ void winterForest(QPainter &p, QSizeF s, Rng &rng)
     for (int i = 0; i < 5; ++i) { // birches close by
         const qreal x = 18 + i * s.width() / 5 + rng.range(-6, 6);
         const qreal w = rng.range(6, 10);
-        p.setBrush(QColor(245, 245, 240));
+        // Bare branches, then the trunk, round and lit from the left.
+        p.setPen(QPen(QColor(90, 80, 80, 180), 1));
+        for (int k = 0; k < 4; ++k) {
+            const qreal y = rng.range(4, s.height() * 0.4);
+            const qreal dir = k % 2 ? 1 : -1;
+            p.drawLine(QPointF(x + w / 2, y), QPointF(x + w / 2 + dir * rng.range(10, 22), y - rng.range(6, 14)));
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(linear({x, 0}, {x + w, 0}, {{0, QColor(255, 255, 252)}, {0.5, QColor(236, 236, 230)},
+                                              {1, QColor(170, 170, 175)}}));
         p.drawRect(QRectF(x, 0, w, s.height() * 0.86));
         p.setBrush(QColor(40, 40, 40));
         for (int k = 0; k < 9; ++k)
@@ -256,8 +283,9 @@ QImage photo(QSize size, const Scene &scene, std::uint64_t seed)
         beginPainting(p);
         scene(p, shot.size(), rng);
     }
+    mottle(shot, rng, 24, 20);
     shot = boxBlur(shot, 1);
-    addGrain(shot, rng, 5);
+    addGrain(shot, rng, 4);
     vignette(shot, 0.35);
     {
         QPainter p(&shot);

@@ -30,32 +30,6 @@ void softBlob(QPainter &p, QPointF c, qreal rx, qreal ry, const QColor &colour)
     p.restore();
 }
 
-// Many thin wavy strands inside `shape`, flowing downwards: beard, brows, fur.
-void strands(QPainter &p, Rng &rng, const QPainterPath &shape, int count, qreal length,
-             const QColor &light, const QColor &dark, qreal drift)
-{
-    const QRectF b = shape.boundingRect();
-    p.save();
-    p.setClipPath(shape);
-    for (int i = 0; i < count; ++i) {
-        const QPointF start(rng.range(b.left(), b.right()), rng.range(b.top() - length * 0.3, b.bottom()));
-        // Strands fan outwards from the middle of the shape.
-        const qreal fan = (start.x() - b.center().x()) / std::max<qreal>(1, b.width()) * drift;
-        QPainterPath s;
-        s.moveTo(start);
-        s.cubicTo(start + QPointF(fan * length * 0.3 + rng.range(-4, 4), length * 0.35),
-                  start + QPointF(fan * length * 0.6 + rng.range(-6, 6), length * 0.7),
-                  start + QPointF(fan * length + rng.range(-5, 5), length));
-        const qreal t = rng.unit();
-        QColor c = mix(dark, light, t * t * 0.6 + 0.4 * t);
-        c.setAlpha(int(rng.range(120, 230)));
-        p.setPen(QPen(c, rng.range(0.8, 2.2), Qt::SolidLine, Qt::RoundCap));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(s);
-    }
-    p.restore();
-}
-
 QPainterPath beardShape()
 {
     QPainterPath b;
@@ -204,14 +178,17 @@ void face(QPainter &p)
         p.setBrush(QColor(10, 10, 16));
         p.drawEllipse(eye + QPointF(side * -2, 0), 2.2, 2.2);
     }
-    // Nose: broad and frost-reddened, lit from the left.
-    p.setBrush(linear({254, 0}, {272, 0}, {{0, QColor(226, 164, 140)}, {1, QColor(150, 86, 78)}}));
-    p.drawPath(polygonPath({{256, 196}, {268, 196}, {276, 232}, {248, 232}}));
-    p.setBrush(radial({254, 230}, 24, {{0, QColor(226, 150, 130)}, {0.6, QColor(186, 100, 90)}, {1, QColor(120, 56, 56)}}));
-    p.drawEllipse(QRectF(245, 220, 36, 28));
-    softBlob(p, {252, 246}, 6, 3, QColor(60, 20, 24, 200));
-    softBlob(p, {273, 246}, 6, 3, QColor(60, 20, 24, 200));
-    softBlob(p, {280, 226}, 8, 16, QColor(70, 30, 36, 120));
+    // Nose: broad and frost-reddened, lit from the left, melting into the
+    // cheeks rather than stuck on.
+    softBlob(p, {262, 212}, 10, 24, QColor(210, 140, 116, 220));
+    softBlob(p, {256, 208}, 4, 16, QColor(240, 190, 164, 170));
+    softBlob(p, {262, 234}, 24, 17, QColor(176, 80, 72, 255));
+    softBlob(p, {262, 233}, 17, 12, QColor(184, 84, 76, 255));
+    softBlob(p, {277, 232}, 8, 13, QColor(80, 32, 38, 190));
+    softBlob(p, {262, 250}, 20, 5, QColor(60, 24, 28, 200));
+    softBlob(p, {255, 229}, 6, 5, QColor(255, 214, 194, 220));
+    softBlob(p, {252, 245}, 6, 3, QColor(60, 20, 24, 200));
+    softBlob(p, {272, 245}, 6, 3, QColor(60, 20, 24, 200));
     softBlob(p, {255, 229}, 5, 4, QColor(255, 220, 200, 170));
 }
 
@@ -244,9 +221,9 @@ QPainterPath brow(qreal side)
 {
     const qreal x0 = kFace.x() + side * 6, x1 = kFace.x() + side * 62;
     QPainterPath b;
-    b.moveTo(x0, 200);
-    b.cubicTo(x0 + side * 14, 186, x1 - side * 20, 170, x1, 172);
-    b.cubicTo(x1 - side * 14, 182, x0 + side * 18, 196, x0, 206);
+    b.moveTo(x0, 198);
+    b.cubicTo(x0 + side * 14, 182, x1 - side * 20, 162, x1 + side * 4, 166);
+    b.cubicTo(x1 - side * 10, 182, x0 + side * 18, 198, x0, 208);
     b.closeSubpath();
     return b;
 }
@@ -259,7 +236,7 @@ void brows(QPainter &p, Rng &rng)
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(190, 194, 206));
         p.drawPath(b);
-        strands(p, rng, b.translated(0, -6), 220, 18, QColor(255, 255, 255), QColor(90, 96, 110), 2.4);
+        strands(p, rng, b.translated(0, -6), 320, 18, QColor(255, 255, 255), QColor(90, 96, 110), 2.4);
     }
     // The frown crease between the brows.
     p.setPen(QPen(QColor(90, 40, 40, 200), 2.2, Qt::SolidLine, Qt::RoundCap));
@@ -276,9 +253,9 @@ void accents(QPainter &p)
         p.setBrush(QColor(230, 244, 255));
         p.drawEllipse(QPointF(kFace.x() + side * 28 - 1.5, 206.5), 1.5, 1.5);
     }
-    p.setPen(QPen(QColor(80, 30, 30, 150), 1.8, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(258, 188), QPointF(256, 202));
-    p.drawLine(QPointF(267, 188), QPointF(269, 202));
+    p.setPen(QPen(QColor(90, 40, 36, 90), 1.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(259, 192), QPointF(258, 202));
+    p.drawLine(QPointF(266, 192), QPointF(267, 202));
 }
 
 // The weave of the canvas, faint over the paint.

@@ -114,8 +114,8 @@ void warning(QPainter &p, const Pictogram &picto, bool upsideDown = false)
     p.drawPath(t.map(outer));
     if (picto) {
         p.save();
-        p.translate(0, centroid.y() + 2);
-        p.scale(1.2, 1.2);
+        p.translate(0, centroid.y() - 1);
+        p.scale(1.15, 1.15);
         picto(p);
         p.restore();
     }
