@@ -350,7 +350,7 @@ QImage drawCollage()
     pin(p, photo({140, 150}, catPortrait, 3), {448, 158}, 8, tape);
     pin(p, photo({186, 136}, winterForest, 4), {118, 312}, 5, tape);
     pin(p, photo({196, 140}, sunsetFishing, 5), {306, 310}, -4, tape);
-    pin(p, photo({124, 112}, campfire, 6), {458, 312}, -7, tape);
+    pin(p, photo({124, 112}, campfire, 6), {448, 296}, -7, tape); // clear of the window's button
 
     // The caption across the top, like a headline clipped from a magazine.
     p.save();

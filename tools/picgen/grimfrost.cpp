@@ -33,10 +33,15 @@ void softBlob(QPainter &p, QPointF c, qreal rx, qreal ry, const QColor &colour)
 QPainterPath beardShape()
 {
     QPainterPath b;
+    // Wavy sides: the beard hangs in a few heavy locks.
     b.moveTo(196, 214);
-    b.cubicTo(190, 300, 150, 380, 142, 476);
-    b.lineTo(384, 476);
-    b.cubicTo(374, 380, 336, 300, 330, 214);
+    b.cubicTo(186, 262, 168, 280, 172, 318);
+    b.cubicTo(150, 350, 160, 380, 150, 410);
+    b.cubicTo(136, 440, 150, 460, 156, 480);
+    b.lineTo(372, 480);
+    b.cubicTo(378, 460, 392, 440, 376, 410);
+    b.cubicTo(366, 380, 376, 350, 354, 318);
+    b.cubicTo(358, 280, 340, 262, 330, 214);
     b.cubicTo(320, 262, 300, 270, 262, 274);
     b.cubicTo(226, 270, 206, 262, 196, 214);
     b.closeSubpath();
