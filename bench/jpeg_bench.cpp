@@ -1,0 +1,151 @@
+// Decode time of each shipped JPEG picture: the program's TJPEGImage against
+// a plain libjpeg decode of the same bytes with the same settings into a
+// plain buffer. The ratio shows what our wrapping (error manager, QImage
+// target, row loop) costs on top of the library.
+
+#include "shell/Pictures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+// libjpeg as its own example program uses it: default error handler,
+// memory source, the settings spelled out as the program sets them.
+void PlainLibjpeg(const QByteArray& bytes, int colours, std::vector<unsigned char>& out)
+{
+    jpeg_decompress_struct info;
+    jpeg_error_mgr err;
+    info.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    info.dct_method = JDCT_ISLOW;
+    info.do_fancy_upsampling = TRUE;
+    info.do_block_smoothing = TRUE;
+    info.buffered_image = FALSE;
+    if (colours > 0) {
+        info.quantize_colors = TRUE;
+        info.desired_number_of_colors = colours;
+        info.two_pass_quantize = TRUE;
+        info.dither_mode = JDITHER_FS;
+    }
+    jpeg_start_decompress(&info);
+    const size_t stride = size_t(info.output_width) * size_t(info.output_components);
+    out.resize(stride * info.output_height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = out.data() + stride * info.output_scanline;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+}
+
+void Ours(benchmark::State& state, const QByteArray& bytes, int bits)
+{
+    SetDisplayBitsPerPixel(bits);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto jpeg = std::make_unique<TJPEGImage>(bytes); // the header, read at load
+        state.ResumeTiming();
+        jpeg->Decode();
+        benchmark::DoNotOptimize(jpeg->Bitmap().constBits());
+        state.PauseTiming();
+        jpeg.reset();
+        state.ResumeTiming();
+    }
+    SetDisplayBitsPerPixel(0);
+}
+
+void Libjpeg(benchmark::State& state, const QByteArray& bytes, int colours)
+{
+    std::vector<unsigned char> out;
+    for (auto _ : state) {
+        PlainLibjpeg(bytes, colours, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+// Prints the usual table, then ours over libjpeg per picture and mode.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter()
+        : ConsoleReporter(::isatty(1) ? OO_Defaults : OO_None)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration)
+                times_[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        // CPU time is the fairer figure on a machine shared with other work.
+        std::printf("\n%-18s %14s %14s %10s %10s\n", "picture", "ours cpu (ms)", "libjpeg (ms)", "cpu ratio",
+                    "wall ratio");
+        for (const auto& [name, ours] : times_) {
+            if (name.rfind("ours/", 0) != 0)
+                continue;
+            const std::string rest = name.substr(5);
+            auto lib = times_.find("libjpeg/" + rest);
+            if (lib == times_.end())
+                continue;
+            std::printf("%-18s %14.3f %14.3f %10.3f %10.3f\n", rest.c_str(), ours.cpu, lib->second.cpu,
+                        ours.cpu / lib->second.cpu, ours.wall / lib->second.wall);
+        }
+    }
+
+private:
+    struct Times {
+        double wall;
+        double cpu;
+    };
+    std::map<std::string, Times> times_; // in the benchmarks' unit, ms
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    std::vector<std::pair<std::string, QByteArray>> pictures;
+    for (const QString& name : QDir(QStringLiteral(":/pictures")).entryList({QStringLiteral("*.jpg")})) {
+        QFile f(QStringLiteral(":/pictures/") + name);
+        f.open(QIODevice::ReadOnly);
+        pictures.emplace_back(name.toStdString(), f.readAll());
+    }
+    for (const auto& [name, bytes] : pictures) {
+        const QByteArray b = bytes;
+        benchmark::RegisterBenchmark(("ours/" + name + " rgb").c_str(), [b](benchmark::State& s) { Ours(s, b, 32); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("libjpeg/" + name + " rgb").c_str(),
+                                     [b](benchmark::State& s) { Libjpeg(s, b, 0); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("ours/" + name + " 236").c_str(), [b](benchmark::State& s) { Ours(s, b, 8); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("libjpeg/" + name + " 236").c_str(),
+                                     [b](benchmark::State& s) { Libjpeg(s, b, 236); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Prints the benchmark figures: bench/run.sh <build dir>
+set -euo pipefail
+build=${1:-build}
+cmake --build "$build" --target jpeg_bench startup_bench
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+echo "== JPEG decoding: TJPEGImage against libjpeg alone, same bytes, same settings"
+"$build/bench/jpeg_bench" --benchmark_min_time=0.5
+echo
+echo "== Start to first splash paint (medians of ${RUNS:-11} runs)"
+"$build/bench/startup_bench" "${RUNS:-11}"
