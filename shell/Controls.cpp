@@ -446,6 +446,7 @@ TMemo::TMemo(TComponent* owner, TWinControl* parent, const TProps& p)
                                       ? Qt::ScrollBarAlwaysOn
                                       : Qt::ScrollBarAlwaysOff);
     m->setTabChangesFocus(true);
+    m->document()->setDocumentMargin(2); // an edit control's narrow inner margin
     // Each stored line is followed by a line break, so the caret can also
     // stand on the empty line after the last one.
     m->setPlainText(lines_.isEmpty() ? QString() : lines_.join(QLatin1Char('\n')) + QLatin1Char('\n'));

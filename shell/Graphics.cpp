@@ -29,6 +29,10 @@ QFont TFont::ToQFont() const
     f.setBold(Style & fsBold);
     f.setItalic(Style & fsItalic);
     f.setStyleStrategy(QFont::PreferAntialias);
+    // The open substitute for the old screen font is a little wider; narrowed
+    // this much, the texts' lines fit their memos as they were laid out.
+    if (Name == QLatin1String("MS Sans Serif"))
+        f.setStretch(95);
     return f;
 }
 
