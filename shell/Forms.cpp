@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -152,14 +153,21 @@ TForm::TForm(const TFormProps& p)
         window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         break;
     case bsDialog:
-        window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        // A dialog frame: caption and close button only, and never an icon,
+        // even when the layout carries one.
+        window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+        {
+            QPixmap none(16, 16);
+            none.fill(Qt::transparent);
+            window->setWindowIcon(QIcon(none));
+        }
         break;
     case bsSizeable:
         window->setWindowFlags(Qt::Window);
         break;
     }
-    if (!p.Icon.isEmpty())
+    if (!p.Icon.isEmpty() && borderStyle_ != bsDialog)
         window->setWindowIcon(QIcon(p.Icon));
 
     auto* layout = new QVBoxLayout(window);
