@@ -52,6 +52,15 @@ QString HexAddress(const void* address)
     return QString::number(reinterpret_cast<quintptr>(address), 16).toUpper().rightJustified(8, QLatin1Char('0'));
 }
 
+// When a box closes, the window that was active before it is activated
+// again, unless a handler running during the box moved on to another screen.
+// Its screen is active already, so this is no new activation.
+void ReactivateAfterBox(TForm* before)
+{
+    if (before && Application->ActiveForm() == before && before->Window()->isVisible())
+        before->Window()->activateWindow();
+}
+
 } // namespace
 
 TApplication* const Application = &theApplication;
@@ -184,23 +193,27 @@ void TApplication::ShowException(const Exception& e)
 {
     const QString text = WithFullStop(e.Message());
     Trace::Step(QStringLiteral("exception"), text);
+    TForm* before = active_;
     QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("ExceptionBox"));
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();
     Trace::Step(QStringLiteral("dismiss"), QStringLiteral("ExceptionBox"));
+    ReactivateAfterBox(before);
 }
 
 void TApplication::ShowMessage(const QString& text)
 {
     Trace::Step(QStringLiteral("box"), text);
+    TForm* before = active_;
     QMessageBox box(QMessageBox::NoIcon, title_, text, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();
     Trace::Step(QStringLiteral("dismiss"), QStringLiteral("MessageBox"));
+    ReactivateAfterBox(before);
 }
 
 void TApplication::StartupFailure(const Exception& e)
