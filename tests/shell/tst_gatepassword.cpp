@@ -26,10 +26,18 @@ QString Argon2iHashOf(const QByteArray& word)
 const QByteArray FourLanes =
     "$argon2id$v=19$m=19456,t=2,p=4$c2FsdHNhbHRzYWx0$ayQWJnAMaFYR7qI1ef4jWCXb4af1D6/8BizTU5qVW4Q";
 
+// The same as Debian 12's python3-argon2 writes it with its defaults
+// (PasswordHasher(): 100 MiB, two passes, eight lanes, a 16-byte tag).
+const QByteArray EightLanes = "$argon2id$v=19$m=102400,t=2,p=8$/yhQXLHNt32wx6XvzZYksg$yNg3RJWPSmAcryMlvlQsUg";
+
 } // namespace
 
 class GatePasswordTest : public QObject {
     Q_OBJECT
+public:
+    // Before anything reads settings: Qt fixes its settings folders at the
+    // first use, and the user's own are none of these tests' business.
+    GatePasswordTest() { qputenv("XDG_CONFIG_HOME", home_.path().toLocal8Bit()); }
 
 private slots:
     void shippedHashIsArgon2idAtTheChosenCost()
@@ -74,6 +82,8 @@ private slots:
                                                << QString();
         QTest::newRow("Argon2i, Cyrillic word") << "GatePassword=\"" + argon2i + "\"\n" << "Пароль" << QString();
         QTest::newRow("four lanes, argon2 tool") << "GatePassword=" + FourLanes + "\n" << "trampel" << QString();
+        QTest::newRow("eight lanes, 16-byte tag, argon2-cffi") << "GatePassword=" + EightLanes + "\n" << "trampel"
+                                                               << QString();
 
         QTest::newRow("plain text") << QByteArray("GatePassword=trampel\n") << QString() << "открытым текстом";
         QTest::newRow("plain text in quotes") << QByteArray("GatePassword=\"trampel\"\n") << QString()
@@ -87,7 +97,10 @@ private slots:
                                  << QString() << "неизвестного вида";
         QTest::newRow("tag lost") << "GatePassword=" + shipped.left(shipped.lastIndexOf('$')) << QString()
                                   << "повреждённый";
-        QTest::newRow("tag cut short") << "GatePassword=" + shipped.chopped(1) << QString() << "повреждённый";
+        // Two characters off leave bits no base64 text can end in. (One off
+        // still decodes, to a shorter tag that matches nothing; tags of 16
+        // bytes are common, so length alone proves no damage.)
+        QTest::newRow("tag cut short") << "GatePassword=" + shipped.chopped(2) << QString() << "повреждённый";
         QTest::newRow("salt too short")
             << QByteArray("GatePassword=$argon2id$v=19$m=19456,t=2,p=1$c2FsdA$3gkuBC69560NJkswiV1oAoA/2iP+kiVOhwgXLUWD/ok")
             << QString() << "повреждённый";
@@ -145,29 +158,50 @@ private slots:
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
     }
 
-    void unreadableFileIsRefused()
+    // A file that is there but cannot be taken in might hold the user's own
+    // hash: falling back to the shipped word would open the gate to it.
+    void fileThatCannotBeReadIsRefused_data()
     {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("complaint");
         // Root reads whatever the permissions say; a folder in the file's
         // place is unreadable for everyone.
+        QTest::newRow("a folder in its place") << true << QByteArray() << "не удаётся прочитать";
+        QTest::newRow("section never closed") << false << QByteArray("[General\nGatePassword=x\n") << "не INI-файл";
+        QTest::newRow("line without =") << false << QByteArray("GatePassword\n") << "не INI-файл";
+    }
+
+    void fileThatCannotBeReadIsRefused()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, complaint);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Quib.ini"));
-        QVERIFY(QDir().mkdir(path));
+        if (folder) {
+            QVERIFY(QDir().mkdir(path));
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(ini);
+        }
         QSettings settings(path, QSettings::IniFormat);
-        if (settings.status() != QSettings::AccessError)
-            QSKIP("this Qt reads a folder in the file's place as an empty file");
         try {
             TGatePassword::FromSettings(settings);
-            QFAIL("an unreadable file fell back to the shipped word");
+            QFAIL("the file was taken");
         } catch (const EGatePasswordError& e) {
-            QVERIFY2(e.Message().contains(QStringLiteral("не удаётся прочитать")), qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains(complaint), qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains(QStringLiteral("«%1»").arg(path)), qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains(QStringLiteral("удалите его")), qPrintable(e.Message()));
         }
     }
 
     void userSettingsLiveInTheConfigurationFolder()
     {
-        QTemporaryDir home;
-        qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
-        QCOMPARE(TGatePassword::SettingsFile(), home.path() + QStringLiteral("/Quib/Quib.ini"));
+        QCOMPARE(TGatePassword::SettingsFile(), home_.path() + QStringLiteral("/Quib/Quib.ini"));
+        // Nothing configured there: the shipped word.
+        QVERIFY(TGatePassword::FromUserSettings().Matches(QStringLiteral("trampel")));
     }
 
     // The program holds the pass word only as its hash: the word appears in
@@ -190,6 +224,9 @@ private slots:
         if (looked == 0)
             QSKIP("the program is not built in this build folder");
     }
+
+private:
+    QTemporaryDir home_;
 };
 
 QUIB_TEST_MAIN(GatePasswordTest)

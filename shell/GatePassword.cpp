@@ -1,0 +1,129 @@
+#include "shell/GatePassword.h"
+
+#include <QRegularExpression>
+#include <QSettings>
+#include <sodium.h>
+
+namespace {
+
+// The shipped pass word, as crypto_pwhash_str made it with the parameters in
+// the header. The word itself appears nowhere in the program.
+const char ShippedArgon2id[] =
+    "$argon2id$v=19$m=19456,t=2,p=1$dUPNJmPeHlI7T8fzNcNsAg$3gkuBC69560NJkswiV1oAoA/2iP+kiVOhwgXLUWD/ok";
+
+void InitSodium()
+{
+    // Idempotent and thread-safe; failing only when the system has no
+    // source of randomness, which verification does not need.
+    static const int once = sodium_init();
+    (void)once;
+}
+
+QString Quoted(const QString& s) { return QStringLiteral("«%1»").arg(s); }
+
+// What to do about any wrong value: put a proper hash there, or remove the
+// line and be back to the shipped word.
+QString HowToFix()
+{
+    return QStringLiteral(
+        " Запишите туда хеш Argon2id пароля (в двойных кавычках), например сделанный командой из "
+        "пакета argon2:\nprintf %s 'пароль' | argon2 \"$(head -c 12 /dev/urandom | base64)\" -id -t 2 "
+        "-k 19456 -p 1 -e\nили удалите строку GatePassword, чтобы вернуть пароль, заданный при поставке");
+}
+
+[[noreturn]] void WrongValue(const QString& file, const QString& what)
+{
+    throw EGatePasswordError(QStringLiteral("Настройка GatePassword в файле %1 %2.").arg(Quoted(file), what)
+                             + HowToFix());
+}
+
+} // namespace
+
+TGatePassword TGatePassword::FromUserSettings()
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quib"), QStringLiteral("Quib"));
+    return FromSettings(settings);
+}
+
+TGatePassword TGatePassword::FromSettings(QSettings& settings)
+{
+    const QString file = settings.fileName();
+    // Read before the status is asked: Qt may parse the file only then.
+    const QVariant value = settings.value(QLatin1String(Key));
+    // A file that is there but cannot be read might hold the user's own
+    // hash: falling back to the shipped word would open the gate to it.
+    if (settings.status() == QSettings::AccessError)
+        throw EGatePasswordError(
+            QStringLiteral("Файл настроек %1 не удаётся прочитать. Дайте программе право читать его или "
+                           "удалите его, чтобы вернуть пароль, заданный при поставке")
+                .arg(Quoted(file)));
+    if (settings.status() == QSettings::FormatError)
+        throw EGatePasswordError(
+            QStringLiteral("Файл настроек %1 повреждён: это не INI-файл. Исправьте его (строка вида "
+                           "GatePassword=\"$argon2id$...\") или удалите его, чтобы вернуть пароль, заданный "
+                           "при поставке")
+                .arg(Quoted(file)));
+
+    if (!value.isValid())
+        return FromHash(ShippedHash(), file);
+    // Unquoted, the hash's "m=...,t=...,p=..." makes the INI reader split
+    // the value at its commas; joined again it is the hash as written.
+    const QString hash = value.typeId() == QMetaType::QStringList
+                             ? value.toStringList().join(QLatin1Char(','))
+                             : value.toString();
+    return FromHash(hash, file);
+}
+
+TGatePassword TGatePassword::FromHash(const QString& hash, const QString& file)
+{
+    InitSodium();
+    if (hash.isEmpty())
+        WrongValue(file, QStringLiteral("пуста"));
+    if (!hash.startsWith(QLatin1Char('$')))
+        WrongValue(file, QStringLiteral("не является хешем пароля: похоже, в ней записан сам пароль, а "
+                                        "открытым текстом его хранить нельзя"));
+    if (!hash.startsWith(QLatin1String("$argon2id$")) && !hash.startsWith(QLatin1String("$argon2i$")))
+        WrongValue(file, QStringLiteral("содержит хеш неизвестного вида, а нужен хеш Argon2id"));
+
+    static const QRegularExpression encoded(QStringLiteral(
+        R"(^\$argon2(?:id|i)\$v=19\$m=(\d{1,10}),t=(\d{1,10}),p=(\d{1,4})\$[A-Za-z0-9+/]+\$[A-Za-z0-9+/]+$)"));
+    const QRegularExpressionMatch parts = encoded.match(hash);
+    // libsodium takes the encoded hash as a buffer of crypto_pwhash_STRBYTES
+    // holding a NUL-terminated string; kept that way, it never reads past it.
+    const QByteArray bytes = hash.toLatin1().leftJustified(crypto_pwhash_STRBYTES, '\0');
+    // libsodium decodes the whole string here, salt and hash included, and
+    // refuses what its verification would refuse.
+    if (!parts.hasMatch() || hash.size() >= qsizetype(crypto_pwhash_STRBYTES)
+        || crypto_pwhash_str_needs_rehash(bytes.constData(), Passes, std::size_t(MemoryKiB) * 1024) < 0)
+        WrongValue(file, QStringLiteral("содержит повреждённый или неполный хеш Argon2"));
+
+    const long long memoryKiB = parts.captured(1).toLongLong();
+    const long long passes = parts.captured(2).toLongLong();
+    if (memoryKiB * passes > MaxCostKiBPasses)
+        WrongValue(file, QStringLiteral("содержит хеш Argon2 со слишком дорогой проверкой (m=%1 КиБ, t=%2; "
+                                        "произведение m × t должно быть не больше %3), и каждая попытка "
+                                        "входа длилась бы секунды")
+                             .arg(memoryKiB)
+                             .arg(passes)
+                             .arg(MaxCostKiBPasses));
+    return TGatePassword(bytes);
+}
+
+QString TGatePassword::Hash() const { return QString::fromLatin1(hash_.constData()); }
+
+QString TGatePassword::ShippedHash() { return QString::fromLatin1(ShippedArgon2id); }
+
+QString TGatePassword::SettingsFile()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quib"), QStringLiteral("Quib"))
+        .fileName();
+}
+
+bool TGatePassword::Matches(const QString& typed) const
+{
+    if (typed.isEmpty())
+        return false;
+    InitSodium();
+    const QByteArray utf8 = typed.toUtf8();
+    return crypto_pwhash_str_verify(hash_.constData(), utf8.constData(), std::size_t(utf8.size())) == 0;
+}

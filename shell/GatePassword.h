@@ -1,0 +1,67 @@
+#pragma once
+// The gate's pass word. It is never kept in the clear: the GatePassword
+// setting holds a salted, deliberately slow Argon2 hash in its standard
+// encoded form ("$argon2id$v=19$m=...,t=...,p=...$salt$hash"), and a typed
+// text is let in when libsodium verifies it against that hash. Without a
+// configured value the shipped hash applies.
+
+#include "shell/Exception.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QSettings;
+
+// A GatePassword value that cannot serve as the gate's hash. Raised while the
+// gate is built, it stops start-up with the failure box.
+class EGatePasswordError : public Exception {
+public:
+    using Exception::Exception;
+    QString ClassName() const override { return QStringLiteral("EGatePasswordError"); }
+};
+
+class TGatePassword {
+public:
+    static constexpr const char* Key = "GatePassword";
+
+    // The cost parameters of the shipped hash and of the hashes the README
+    // tells users to make: Argon2id, 19 MiB, two passes, one lane.
+    static constexpr int MemoryKiB = 19456;
+    static constexpr int Passes = 2;
+    // A configured hash may cost more, up to this many KiB of memory times
+    // passes (libsodium's "moderate" preset, 256 MiB x 3, fits); beyond it
+    // every try would keep the user waiting for seconds.
+    static constexpr long long MaxCostKiBPasses = 1024LL * 1024;
+
+    // The user's setting, from the program's configuration file (see
+    // SettingsFile), or the shipped hash when none is configured. Raises
+    // EGatePasswordError when the file cannot be read or the value is not a
+    // usable hash, saying what is wrong and how to put it right.
+    static TGatePassword FromUserSettings();
+    // The same from any settings store.
+    static TGatePassword FromSettings(QSettings& settings);
+    // Checks `hash` as an encoded Argon2 hash; `file` names where it came
+    // from in the message of the EGatePasswordError raised when it is not.
+    static TGatePassword FromHash(const QString& hash, const QString& file);
+
+    static QString ShippedHash();
+    // Where the user's setting lives: $XDG_CONFIG_HOME/Quib/Quib.ini, that
+    // is ~/.config/Quib/Quib.ini on most desktops.
+    static QString SettingsFile();
+
+    // Exact equality with the pass word: same characters in the same order,
+    // case significant, nothing trimmed. The typed text is hashed as UTF-8,
+    // which is one-to-one on every text the field can hold, so equality means
+    // what it did for Windows-1251 text. An empty text never matches.
+    bool Matches(const QString& typed) const;
+
+    // The encoded hash in force.
+    QString Hash() const;
+
+private:
+    explicit TGatePassword(QByteArray hash)
+        : hash_(std::move(hash))
+    {
+    }
+    QByteArray hash_; // NUL-padded to the size libsodium reads
+};
