@@ -1,5 +1,7 @@
 #include "screens/Unit3.h"
 
+#include "screens/Unit4.h"
+
 TForm3* Form3 = nullptr;
 
 namespace {
@@ -15,12 +17,48 @@ const TFormProps layout{
     .Icon = QStringLiteral(":/pictures/form3.ico"),
 };
 
+// The welcome text as stored, one memo line each; five lines keep their
+// trailing space.
+const QStringList welcome{
+    QStringLiteral("Привет!"),
+    QStringLiteral("Наконец то Ты пройдя все "),
+    QStringLiteral("препятствия прорвался к "),
+    QStringLiteral("программе!"),
+    QStringLiteral("Это программа создана просто "),
+    QStringLiteral("так ради прикола!"),
+    QStringLiteral("Сдесь можно посмотреть "),
+    QStringLiteral("прикольные картинки и "),
+    QStringLiteral("прочитать смешные рассказы!"),
+};
+
+const TFont forwardFont{.Name = QStringLiteral("MS Sans Serif"), .Height = -19, .Style = fsBold | fsItalic};
+
 } // namespace
 
 TForm3::TForm3()
     : TForm(layout)
 {
+    Memo1 = new TMemo(this, this, {.Name = QStringLiteral("Memo1"), .Left = 16, .Top = 8, .Width = 177,
+                                   .Height = 129, .Color = 15531935, .TabOrder = 0, .Lines = welcome,
+                                   .ReadOnly = true});
+    Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 36, .Top = 157, .Width = 136,
+                                       .Height = 33, .Caption = QStringLiteral("Вперёд!!!"),
+                                       .Hint = QStringLiteral("Да да да да ЖМИ скорее и не пожалеешь!!!"),
+                                       .ShowHint = true, .Font = forwardFont, .TabOrder = 1});
+    Player3 = new TMediaPlayer(this, this, {.Name = QStringLiteral("Player3"), .Left = -216, .Top = 184,
+                                            .Width = 253, .Height = 20, .TabOrder = 2, .Visible = false,
+                                            .FileName = QStringLiteral("s_ys3.rlk")});
+
+    Button1->OnClick = Handler(this, &TForm3::Button1Click);
     OnClose = Handler(this, &TForm3::FormClose);
+}
+
+void TForm3::Button1Click(TObject*)
+{
+    Player3->Open();
+    Player3->Play();
+    Form4->Show();
+    Form3->Hide();
 }
 
 void TForm3::FormClose(TObject*, TCloseAction&)

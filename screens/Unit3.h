@@ -1,11 +1,17 @@
 #pragma once
 
 #include "shell/Application.h"
+#include "sound/MediaPlayer.h"
 
 class TForm3 : public TForm {
 public:
     TForm3();
 
+    TMemo* Memo1;
+    TButton* Button1;
+    TMediaPlayer* Player3;
+
+    void Button1Click(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
 };
 

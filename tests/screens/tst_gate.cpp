@@ -1,0 +1,586 @@
+// The pass-word gate: its layout, the check by Enter and by Ok, every typed
+// text against the shipped word, mismatches, the cues that fail, the ways
+// out, and the GatePassword setting as the gate sees it.
+
+#include "EntryFixture.h"
+
+#include "screens/Unit1.h"
+#include "screens/Unit2.h"
+#include "screens/Unit3.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+#include <cstdio>
+#include <sodium.h>
+
+namespace {
+
+// Enter in the field on the right word.
+const QStringList Accepted{"open Player1", "play Player1", "show Form3", "activate Form3", "hide Form2"};
+// Ok on the right word: the same, then the splash screen is destroyed.
+const QStringList AcceptedByOk = Accepted + QStringList{"destroy Form1"};
+// A wrong word, the refuse cue's first time.
+const QStringList Refused{"open Player2", "play Player2", "box С Новым годом!!!", "dismiss MessageBox"};
+// A wrong word again: the refuse cue is cut off and starts afresh.
+const QStringList RefusedAgain = QStringList{"close Player2"} + Refused;
+// The exit path from the gate: the screens go newest first, and a cue still
+// open closes with its screen.
+QStringList ExitPath(bool splashDestroyed = false, bool acceptCueOpen = false)
+{
+    QStringList steps;
+    for (int n = 13; n >= (splashDestroyed ? 2 : 1); --n) {
+        steps << QStringLiteral("destroy Form%1").arg(n);
+        if (n == 2 && acceptCueOpen)
+            steps << QStringLiteral("close Player1");
+    }
+    return steps << QStringLiteral("exit 0");
+}
+
+QLineEdit* Field() { return qobject_cast<QLineEdit*>(Form2->Edit1->Widget()); }
+
+// From start-up to the gate, the way the splash timer does it, and until
+// the window system has made the gate the active window.
+bool ToTheGate()
+{
+    Form1->Show();
+    Form1->startupTimer(Form1->startup);
+    return QTest::qWaitForWindowActive(Form2->Window());
+}
+
+void Type(const QString& text) { TypeText(Form2->Edit1->Widget(), text); }
+
+void PressEnter(Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(Form2->Edit1->Widget(), Qt::Key_Return, modifiers);
+}
+
+enum class Submit { Enter, Ok };
+
+void SubmitBy(Submit how)
+{
+    if (how == Submit::Enter)
+        PressEnter();
+    else
+        QTest::mouseClick(Form2->Button2->Widget(), Qt::LeftButton);
+}
+
+// The focused widget's designer name, as Tab walks the gate.
+QString FocusName()
+{
+    QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : QString();
+}
+
+void WriteIni(const QString& configHome, const QByteArray& content)
+{
+    QDir().mkpath(configHome + QStringLiteral("/Quib"));
+    QFile f(configHome + QStringLiteral("/Quib/Quib.ini"));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+QString HashOf(const QByteArray& word)
+{
+    char out[crypto_pwhash_STRBYTES];
+    if (sodium_init() < 0
+        || crypto_pwhash_str(out, word.constData(), word.size(), TGatePassword::Passes,
+                             std::size_t(TGatePassword::MemoryKiB) * 1024)
+            != 0)
+        return {};
+    return QString::fromLatin1(out);
+}
+
+} // namespace
+
+class GateTest : public QObject {
+    Q_OBJECT
+public:
+    GateTest()
+    {
+        // Ways out of the gate, each ending the process.
+        RegisterScenario(QStringLiteral("cancel-clicked"), [] {
+            StartTour();
+            ToTheGate();
+            Type(QStringLiteral("trampel"));
+            Trace::Step(QStringLiteral("mark"), QStringLiteral("cancel"));
+            QTest::mouseClick(Form2->Button1->Widget(), Qt::LeftButton);
+            return 42;
+        });
+        RegisterScenario(QStringLiteral("enter-on-cancel"), [] {
+            StartTour();
+            ToTheGate();
+            Type(QStringLiteral("trampel"));
+            Form2->Button1->SetFocus();
+            Trace::Step(QStringLiteral("mark"), QStringLiteral("cancel"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            return 42;
+        });
+        RegisterScenario(QStringLiteral("gate-closed"), [] {
+            StartTour();
+            ToTheGate();
+            Trace::Step(QStringLiteral("mark"), QStringLiteral("cancel"));
+            Form2->Close();
+            return 42;
+        });
+        // After Enter, the taskbar entry's Close reaches the hidden splash
+        // screen: the orderly end.
+        RegisterScenario(QStringLiteral("app-close-after-enter"), [] {
+            StartTour();
+            QTimer::singleShot(0, [] {
+                ToTheGate();
+                Type(QStringLiteral("trampel"));
+                PressEnter();
+                Trace::Step(QStringLiteral("mark"), QStringLiteral("app-close"));
+                Application->Close();
+            });
+            return Application->Run();
+        });
+        // After Ok there is no main screen: the same command does nothing,
+        // and closing the hall is what ends the program here.
+        RegisterScenario(QStringLiteral("app-close-after-ok"), [] {
+            StartTour();
+            QTimer::singleShot(0, [] {
+                ToTheGate();
+                Type(QStringLiteral("trampel"));
+                QTest::mouseClick(Form2->Button2->Widget(), Qt::LeftButton);
+                Trace::Step(QStringLiteral("mark"), QStringLiteral("app-close"));
+                Application->Close();
+                QTimer::singleShot(300, [] {
+                    Trace::Step(QStringLiteral("mark"), QStringLiteral("hall-close"));
+                    Form3->Close();
+                });
+            });
+            return Application->Run();
+        });
+        // Start-up with whatever configuration the parent prepared.
+        RegisterScenario(QStringLiteral("start-up"), [] {
+            // The failure box's text runs over several lines; one trace line
+            // each step, its line breaks escaped, brings all of it back.
+            Trace::SetSink([](const QString& step, const QString& target) {
+                std::printf("TRACE %s %s\n", qPrintable(step),
+                            qPrintable(QString(target).replace(QLatin1Char('\n'), QLatin1String("\\n"))));
+                std::fflush(stdout);
+            });
+            BoxDismisser boxes;
+            StartTour();
+            Trace::Step(QStringLiteral("mark"), QStringLiteral("started"));
+            return 0;
+        });
+    }
+
+private slots:
+    void initTestCase() { cues_ = std::make_unique<Entry::CueFolder>(); }
+
+    void init()
+    {
+        cues_->Restore();
+        StartTour();
+        QVERIFY(ToTheGate());
+    }
+
+    void cleanup()
+    {
+        EndTour();
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quib"), QStringLiteral("Quib"))
+            .remove(QLatin1String(TGatePassword::Key));
+    }
+
+    void controlsFollowTheLayout()
+    {
+        struct Row {
+            TControl* control;
+            QRect bounds;
+        };
+        const Row rows[] = {
+            {Form2->Button1, {160, 72, 73, 25}},
+            {Form2->Button2, {80, 72, 73, 25}},
+            {Form2->Edit1, {16, 32, 217, 21}},
+            {Form2->Player1, {-184, 88, 253, 20}},
+            {Form2->Player2, {-184, 72, 253, 20}},
+        };
+        for (const Row& r : rows) {
+            QCOMPARE(r.control->BoundsRect(), r.bounds);
+            if (auto* w = dynamic_cast<TWinControl*>(r.control); w && w->Visible())
+                QCOMPARE(w->Widget()->geometry(), r.bounds);
+        }
+        QCOMPARE(Form2->Label1->Caption(), QStringLiteral("Введи секретный пароль..."));
+        QCOMPARE(QPoint(Form2->Label1->Left(), Form2->Label1->Top()), QPoint(17, 16));
+        QCOMPARE(Form2->Button1->Caption(), QStringLiteral("Cancel"));
+        QCOMPARE(Form2->Button2->Caption(), QStringLiteral("Ok"));
+        for (TButton* b : {Form2->Button1, Form2->Button2}) {
+            auto* pb = qobject_cast<QPushButton*>(b->Widget());
+            QVERIFY(!pb->isDefault() && !pb->autoDefault()); // Enter and Esc mean nothing screen-wide
+        }
+
+        QCOMPARE(Field()->maxLength(), 20);
+        QCOMPARE(Field()->echoMode(), QLineEdit::Password);
+        QVERIFY(Field()->text().isEmpty());
+        QCOMPARE(Form2->Edit1->Hint(), QStringLiteral("И не смотри на меня так! ")); // trailing space kept
+        QCOMPARE(Field()->toolTip(), Form2->Edit1->Hint());
+
+        QCOMPARE(Form2->Player1->FileName(), QStringLiteral("s_ys1.rlk"));
+        QCOMPARE(Form2->Player2->FileName(), QStringLiteral("s_ys2.rlk"));
+        for (TMediaPlayer* p : {Form2->Player1, Form2->Player2})
+            QVERIFY(!p->Visible() && !p->Widget()->isVisible() && !p->IsOpen());
+    }
+
+    void fieldShowsOneStarPerCharacter()
+    {
+        Type(QStringLiteral("тр amp"));
+        QCOMPARE(Field()->text(), QStringLiteral("тр amp"));
+        QCOMPARE(Field()->displayText(), QStringLiteral("******"));
+    }
+
+    void tabWalksFieldOkCancelAndBack()
+    {
+        QCOMPARE(FocusName(), QStringLiteral("Edit1")); // first in tab order when shown
+        QStringList walk;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walk << FocusName();
+        }
+        QCOMPARE(walk, (QStringList{"Button2", "Button1", "Edit1"}));
+    }
+
+    void enterRunsTheCheckWhateverModifiersAreHeld_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Enter") << Qt::Key_Return << Qt::KeyboardModifiers(Qt::NoModifier);
+        QTest::newRow("Shift+Enter") << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Enter") << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("Ctrl+Shift+Enter") << Qt::Key_Return
+                                          << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    }
+
+    void enterRunsTheCheckWhateverModifiersAreHeld()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        Type(QStringLiteral("trampel"));
+        TraceRecorder trace;
+        QTest::keyClick(Form2->Edit1->Widget(), key, modifiers);
+        COMPARE_STEPS(trace.Steps(), Accepted);
+        QVERIFY(Form3->Window()->isVisible());
+        QVERIFY(!Form2->Window()->isVisible());
+        // The Enter path keeps the splash screen, hidden, as the main screen.
+        QVERIFY(Form1 && Application->MainForm() == Form1);
+        // The accept cue plays on after the gate is gone.
+        QVERIFY(Form2->Player1->IsOpen());
+    }
+
+    void okLetsInAndDestroysTheSplash_data()
+    {
+        QTest::addColumn<int>("press");
+        QTest::newRow("mouse click") << 0;
+        QTest::newRow("Space while Ok has the focus") << int(Qt::Key_Space);
+        QTest::newRow("Enter while Ok has the focus") << int(Qt::Key_Return);
+    }
+
+    void okLetsInAndDestroysTheSplash()
+    {
+        QFETCH(int, press);
+        Type(QStringLiteral("trampel"));
+        TraceRecorder trace;
+        if (press == 0) {
+            QTest::mouseClick(Form2->Button2->Widget(), Qt::LeftButton);
+        } else {
+            QTest::keyClick(Form2->Edit1->Widget(), Qt::Key_Tab);
+            QCOMPARE(FocusName(), QStringLiteral("Button2"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(press));
+        }
+        COMPARE_STEPS(trace.Steps(), AcceptedByOk);
+        QVERIFY(Form1 == nullptr);
+        QVERIFY(Application->MainForm() == nullptr);
+        QVERIFY(Application->FindForm(QStringLiteral("Form1")) == nullptr);
+        QVERIFY(Form3->Window()->isVisible() && !Form2->Window()->isVisible());
+    }
+
+    // Every text a user might type, against the shipped word, by either path.
+    void typedTexts_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("inField");
+        QTest::addColumn<bool>("match");
+        const struct {
+            const char* name;
+            QString typed;
+            QString inField;
+            bool match;
+        } rows[] = {
+            {"right", "trampel", "trampel", true},
+            {"capital first", "Trampel", "Trampel", false},
+            {"all capitals", "TRAMPEL", "TRAMPEL", false},
+            {"leading space", " trampel", " trampel", false},
+            {"trailing space", "trampel ", "trampel ", false},
+            {"empty", "", "", false},
+            {"prefix", "trampe", "trampe", false},
+            {"20 characters", "trampeltrampeltrampe", "trampeltrampeltrampe", false},
+            {"21st character refused", "trampeltrampeltrampel", "trampeltrampeltrampe", false},
+            {"Cyrillic letters", "трампель", "трампель", false},
+            // а and е are Cyrillic letters that look like Latin ones.
+            {"Latin look-alikes", "tr\u0430mp\u0435l", "tr\u0430mp\u0435l", false},
+        };
+        for (Submit path : {Submit::Enter, Submit::Ok})
+            for (const auto& r : rows)
+                QTest::addRow("%s, %s", path == Submit::Enter ? "Enter" : "Ok", r.name)
+                    << int(path) << r.typed << r.inField << r.match;
+    }
+
+    void typedTexts()
+    {
+        QFETCH(int, path);
+        QFETCH(QString, typed);
+        QFETCH(QString, inField);
+        QFETCH(bool, match);
+        Type(typed);
+        QCOMPARE(Field()->text(), inField);
+        QCOMPARE(Field()->displayText(), QString(inField.size(), QLatin1Char('*')));
+
+        BoxDismisser boxes;
+        TraceRecorder trace;
+        SubmitBy(Submit(path));
+        if (match)
+            COMPARE_STEPS(trace.Steps(), Submit(path) == Submit::Ok ? AcceptedByOk : Accepted);
+        else
+            COMPARE_STEPS(trace.Steps(), Refused);
+        QCOMPARE(Field()->text(), inField); // never cleared
+    }
+
+    void mismatchLeavesTheGateAsItWas()
+    {
+        Type(QStringLiteral("wrong"));
+        QString boxText;
+        DismissNextBox(Qt::Key_Return, &boxText);
+        TraceRecorder trace;
+        PressEnter();
+        COMPARE_STEPS(trace.Steps(), Refused);
+        QCOMPARE(boxText, QStringLiteral("С Новым годом!!!"));
+        QVERIFY(Form2->Window()->isVisible());
+        QVERIFY(!Form3->Window()->isVisible());
+        QVERIFY(Form1 != nullptr);
+        QCOMPARE(Application->ActiveForm(), static_cast<TForm*>(Form2));
+        // The window system gives the gate back its activation (offscreen
+        // leaves that to us).
+        Form2->Window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form2->Window()));
+        // Not cleared, not selected, focus and caret where they were.
+        QCOMPARE(FocusName(), QStringLiteral("Edit1"));
+        QCOMPARE(Field()->text(), QStringLiteral("wrong"));
+        QVERIFY(!Field()->hasSelectedText());
+        QCOMPARE(Field()->cursorPosition(), 5);
+        // The user goes on typing where the caret stands.
+        Type(QStringLiteral("er"));
+        QCOMPARE(Field()->text(), QStringLiteral("wronger"));
+    }
+
+    void tenMismatchesThenTheRightWord()
+    {
+        Type(QStringLiteral("trampl"));
+        QStringList expected = Refused;
+        for (int i = 1; i < 10; ++i)
+            expected += RefusedAgain;
+        {
+            BoxDismisser boxes;
+            TraceRecorder trace;
+            for (int i = 0; i < 10; ++i)
+                PressEnter();
+            COMPARE_STEPS(trace.Steps(), expected);
+            QCOMPARE(boxes.Texts(), QStringList(10, QStringLiteral("С Новым годом!!!")));
+        }
+        // No count, no delay, no lock-out: the eleventh try gets in.
+        QTest::keyClick(Form2->Edit1->Widget(), Qt::Key_A, Qt::ControlModifier);
+        Type(QStringLiteral("trampel"));
+        TraceRecorder trace;
+        PressEnter();
+        COMPARE_STEPS(trace.Steps(), Accepted);
+    }
+
+    void escDoesNothing()
+    {
+        Type(QStringLiteral("tramp"));
+        TraceRecorder trace;
+        for (TWinControl* c : {static_cast<TWinControl*>(Form2->Edit1), static_cast<TWinControl*>(Form2->Button2),
+                               static_cast<TWinControl*>(Form2->Button1)}) {
+            c->SetFocus();
+            QTest::keyClick(c->Widget(), Qt::Key_Escape);
+        }
+        COMPARE_STEPS(trace.Steps(), QStringList{});
+        QVERIFY(Form2->Window()->isVisible());
+        QCOMPARE(Field()->text(), QStringLiteral("tramp"));
+    }
+
+    // A cue that cannot be opened stops the handler at that step; the user
+    // stays at the gate and may try again, with the same result.
+    void failingCuesStopTheCheck_data()
+    {
+        QTest::addColumn<QString>("cue");
+        QTest::addColumn<bool>("spoil");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("path");
+        QTest::newRow("accept cue missing, Enter") << "s_ys1.rlk" << false << "trampel" << int(Submit::Enter);
+        QTest::newRow("accept cue missing, Ok") << "s_ys1.rlk" << false << "trampel" << int(Submit::Ok);
+        QTest::newRow("accept cue no wave audio, Ok") << "s_ys1.rlk" << true << "trampel" << int(Submit::Ok);
+        QTest::newRow("refuse cue missing, Enter") << "s_ys2.rlk" << false << "wrong" << int(Submit::Enter);
+        QTest::newRow("refuse cue missing, Ok") << "s_ys2.rlk" << false << "" << int(Submit::Ok);
+        QTest::newRow("refuse cue no wave audio") << "s_ys2.rlk" << true << "wrong" << int(Submit::Enter);
+    }
+
+    void failingCuesStopTheCheck()
+    {
+        QFETCH(QString, cue);
+        QFETCH(bool, spoil);
+        QFETCH(QString, typed);
+        QFETCH(int, path);
+        spoil ? cues_->Spoil(cue) : cues_->Remove(cue);
+        Type(typed);
+        // The exception box stands where the greeting would have been.
+        const QStringList failed{"exception " + cue, "dismiss ExceptionBox"};
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            BoxDismisser boxes;
+            TraceRecorder trace;
+            SubmitBy(Submit(path));
+            COMPARE_STEPS(Entry::WithExceptionsNamed(trace.Steps(), cue), failed);
+            QVERIFY(Form2->Window()->isVisible());
+            QVERIFY(!Form3->Window()->isVisible());
+            QVERIFY(Form1 != nullptr); // the Ok path never reached its fourth step
+            QCOMPARE(Field()->text(), typed);
+        }
+        // With the file back, the same try goes through.
+        cues_->Restore();
+        BoxDismisser boxes;
+        TraceRecorder trace;
+        SubmitBy(Submit(path));
+        const bool match = typed == QLatin1String("trampel");
+        COMPARE_STEPS(trace.Steps(), !match ? Refused : Submit(path) == Submit::Ok ? AcceptedByOk : Accepted);
+    }
+
+    // Each way out ends the program at once, with no cue and no box.
+    void waysOut_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::newRow("Cancel clicked") << "cancel-clicked";
+        QTest::newRow("Enter while Cancel has the focus") << "enter-on-cancel";
+        QTest::newRow("gate closed") << "gate-closed";
+    }
+
+    void waysOut()
+    {
+        QFETCH(QString, scenario);
+        const ChildResult r = RunChild(scenario);
+        QCOMPARE(r.exitCode, 0);
+        const qsizetype mark = r.steps.indexOf(QStringLiteral("mark cancel"));
+        QVERIFY2(mark >= 0, qPrintable(r.stderrText));
+        COMPARE_STEPS(r.steps.mid(mark + 1), ExitPath());
+    }
+
+    void applicationCloseAfterEnterEndsInOrder()
+    {
+        const ChildResult r = RunChild(QStringLiteral("app-close-after-enter"));
+        QCOMPARE(r.exitCode, 0);
+        const qsizetype mark = r.steps.indexOf(QStringLiteral("mark app-close"));
+        QVERIFY2(mark >= 0, qPrintable(r.stderrText));
+        COMPARE_STEPS(r.steps.mid(mark - Accepted.size(), Accepted.size()), Accepted);
+        // Running handlers finish, the loop stops, the exit path follows.
+        COMPARE_STEPS(r.steps.mid(mark + 1), ExitPath(false, true));
+    }
+
+    void applicationCloseAfterOkDoesNothing()
+    {
+        const ChildResult r = RunChild(QStringLiteral("app-close-after-ok"));
+        QCOMPARE(r.exitCode, 0);
+        const qsizetype mark = r.steps.indexOf(QStringLiteral("mark app-close"));
+        QVERIFY2(mark >= 0, qPrintable(r.stderrText));
+        COMPARE_STEPS(r.steps.mid(mark - AcceptedByOk.size(), AcceptedByOk.size()), AcceptedByOk);
+        // Nothing between the command and the hall's close request; then the
+        // exit path, which finds the splash screen gone already.
+        COMPARE_STEPS(r.steps.mid(mark + 1), QStringList{"mark hall-close"} + ExitPath(true, true));
+    }
+
+    void configuredHashLetsOnlyItsWordIn()
+    {
+        const QString word = QStringLiteral("Ёлка-2000");
+        const QString hash = HashOf(word.toUtf8());
+        QVERIFY(!hash.isEmpty());
+        EndTour();
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quib"), QStringLiteral("Quib"))
+            .setValue(QLatin1String(TGatePassword::Key), hash);
+        StartTour();
+        QVERIFY(ToTheGate());
+
+        BoxDismisser boxes;
+        TraceRecorder trace;
+        for (const QString& other : {QStringLiteral("trampel"), QStringLiteral("ёлка-2000")}) {
+            QTest::keyClick(Form2->Edit1->Widget(), Qt::Key_A, Qt::ControlModifier);
+            Type(other);
+            PressEnter();
+        }
+        COMPARE_STEPS(trace.Steps(), Refused + RefusedAgain);
+        trace.Clear();
+        QTest::keyClick(Form2->Edit1->Widget(), Qt::Key_A, Qt::ControlModifier);
+        Type(word);
+        PressEnter();
+        COMPARE_STEPS(trace.Steps(), Accepted);
+    }
+
+    // The configuration a user may have written, as the program starts on it.
+    void startUpWithConfiguration_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("complaint");
+        const QByteArray shipped = TGatePassword::ShippedHash().toLatin1();
+        QTest::newRow("no file") << QByteArray() << 0 << QString();
+        QTest::newRow("no GatePassword line") << QByteArray("[General]\nOther=1\n") << 0 << QString();
+        QTest::newRow("hash in quotes") << "[General]\nGatePassword=\"" + shipped + "\"\n" << 0 << QString();
+        QTest::newRow("hash without quotes") << "GatePassword=" + shipped + "\n" << 0 << QString();
+        QTest::newRow("pass word in plain text")
+            << QByteArray("[General]\nGatePassword=trampel\n") << 1 << "открытым текстом";
+        QTest::newRow("empty value") << QByteArray("[General]\nGatePassword=\n") << 1 << "пуста";
+        QTest::newRow("hash cut short")
+            << "[General]\nGatePassword=\"" + shipped.chopped(2) + "\"\n" << 1 << "повреждённый";
+        QTest::newRow("another kind of hash")
+            << QByteArray("GatePassword=\"$2y$10$QeT9zTl1d7gSxvzqK8CEUeWbGJcl6kXgVb3XvQf0hRZJz5Tq5hD6y\"\n") << 1
+            << "неизвестного вида";
+    }
+
+    void startUpWithConfiguration()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(int, exitCode);
+        QFETCH(QString, complaint);
+        QTemporaryDir home;
+        if (!ini.isNull())
+            WriteIni(home.path(), ini);
+        const ChildResult r = RunChild(QStringLiteral("start-up"), {"XDG_CONFIG_HOME=" + home.path()});
+        QCOMPARE(r.exitCode, exitCode);
+        if (exitCode == 0) {
+            QVERIFY(r.steps.contains(QStringLiteral("mark started")));
+            return;
+        }
+        // The failure box names the exception and says what is wrong, where,
+        // and how to put it right; no screen was ever shown.
+        const QStringList failures = r.steps.filter(QRegularExpression(QStringLiteral("^startup-failure ")));
+        QCOMPARE(failures.size(), 1);
+        const QString& text = failures.first();
+        QVERIFY2(text.contains(QLatin1String("Exception EGatePasswordError in module")), qPrintable(text));
+        QVERIFY2(text.contains(complaint), qPrintable(text));
+        QVERIFY2(text.contains(home.path() + QStringLiteral("/Quib/Quib.ini")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("argon2")) && text.contains(QStringLiteral("удалите строку GatePassword")),
+                 qPrintable(text));
+        // It never repeats the value, which may be somebody's pass word.
+        QVERIFY(!text.contains(QLatin1String("trampel")));
+        QVERIFY(r.steps.filter(QRegularExpression(QStringLiteral("^show "))).isEmpty());
+        QCOMPARE(r.steps.mid(r.steps.size() - 2), (QStringList{"destroy Form1", "exit 1"}));
+    }
+
+private:
+    std::unique_ptr<Entry::CueFolder> cues_;
+};
+
+QUIB_TEST_MAIN(GateTest)
+#include "tst_gate.moc"
