@@ -1,11 +1,16 @@
 #pragma once
 
 #include "shell/Application.h"
+#include "shell/Image.h"
 
 class TForm6 : public TForm {
 public:
     TForm6();
 
+    TImage* Image1;
+    TButton* Button1;
+
+    void Button1Click(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
 };
 

@@ -1,5 +1,7 @@
 #include "screens/Unit7.h"
 
+#include "screens/Unit5.h"
+
 TForm7* Form7 = nullptr;
 
 namespace {
@@ -19,7 +21,17 @@ const TFormProps layout{
 TForm7::TForm7()
     : TForm(layout)
 {
+    Image1 = new TImage(this, this, {.Name = QStringLiteral("Image1"), .Left = 2, .Top = 3, .Width = 528, .Height = 402, .Picture = QStringLiteral(":/pictures/form7.jpg")});
+    Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 481, .Top = 361, .Width = 28, .Height = 25, .Caption = QStringLiteral("Ok"), .TabOrder = 0});
+
+    Button1->OnClick = Handler(this, &TForm7::Button1Click);
     OnClose = Handler(this, &TForm7::FormClose);
+}
+
+void TForm7::Button1Click(TObject*)
+{
+    Form5->Show();
+    Form7->Hide();
 }
 
 void TForm7::FormClose(TObject*, TCloseAction&)

@@ -1,0 +1,34 @@
+#pragma once
+// A push button with a picture on its face: the picture menu's thumbnails.
+// The face is composed pixel by pixel into an image the button's own size,
+// so what the user sees does not depend on the style or the paint engine.
+
+#include "shell/Controls.h"
+#include "shell/Pictures.h"
+
+#include <QImage>
+#include <memory>
+
+class TBitBtn : public TWinControl {
+public:
+    // The glyph is the BMP file named by Picture, carried as a glyph record
+    // (its byte count, then its bytes). A glyph that cannot be read raises
+    // Exception, which at start-up is a start-up failure.
+    TBitBtn(TComponent* owner, TWinControl* parent, const TProps& props);
+
+    TNotifyEvent OnClick;
+    void Click(); // as a user's click: through the event boundary
+
+    TBitmap* Glyph() const { return glyph_.get(); }
+    // The colour standing for "transparent": that of the glyph's bottom-left pixel.
+    QRgb TransparentColor() const;
+    // Where the glyph's top-left pixel lands, in button coordinates.
+    QPoint GlyphOrigin(bool focused, bool pressed) const;
+    // The whole face for a state, as the button paints it.
+    QImage Face(bool focused, bool pressed) const;
+
+private:
+    std::unique_ptr<TBitmap> glyph_;
+    QImage pixels_; // the glyph as 32-bit RGB
+    QImage keyed_;  // the same, transparent pixels in the face colour
+};
