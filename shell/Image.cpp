@@ -127,6 +127,9 @@ TImage::TImage(TComponent* owner, TWinControl* parent, const TProps& p)
     , picture_(std::make_unique<TPicture>())
     , dragMode_(p.DragMode)
 {
+    // The display's depth is asked while the screens are built, so it is
+    // fixed before any picture is decoded.
+    DisplayBitsPerPixel();
     picture_->LoadFromRecord(PictureRecord(p.Picture));
     if (dragMode_ == dmAutomatic)
         drag_ = new AutoDrag(this);
