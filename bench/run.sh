@@ -2,10 +2,13 @@
 # Prints the benchmark figures: bench/run.sh <build dir>
 set -euo pipefail
 build=${1:-build}
-cmake --build "$build" --target jpeg_bench startup_bench
+cmake --build "$build" --target jpeg_bench startup_bench gate_bench
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 echo "== JPEG decoding: TJPEGImage against libjpeg alone, same bytes, same settings"
 "$build/bench/jpeg_bench" --benchmark_min_time=0.5
 echo
 echo "== Start to first splash paint (medians of ${RUNS:-11} runs)"
 "$build/bench/startup_bench" "${RUNS:-11}"
+echo
+echo "== One gate check: the typed text verified against the shipped Argon2id hash (19 MiB, 2 passes)"
+"$build/bench/gate_bench" --benchmark_min_time=0.5
