@@ -102,6 +102,7 @@ private slots:
         QFETCH(int, border);
         QFETCH(QPoint, position);
         QFETCH(QSize, client);
+        BoxDismisser boxes; // the picture menu's cue, should it be unable to play
         StartTour();
         TForm* f = Application->FindForm(form);
         QVERIFY(f);
