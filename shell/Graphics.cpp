@@ -31,8 +31,9 @@ QFont TFont::ToQFont() const
     f.setStyleStrategy(QFont::PreferAntialias);
     // The open substitute for the old screen font is a little wider; narrowed
     // this much, the texts' lines fit their memos as they were laid out.
-    if (Name == QLatin1String("MS Sans Serif"))
-        f.setStretch(95);
+    // Set either way: a font left without a stretch inherits the window's
+    // narrowed one (the About box's Comic Sans MS did).
+    f.setStretch(Name == QLatin1String("MS Sans Serif") ? 95 : QFont::Unstretched);
     return f;
 }
 
