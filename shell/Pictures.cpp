@@ -14,6 +14,7 @@
 #include <optional>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 // ------------------------------------------------------------------ EJPEG
 
@@ -136,11 +137,26 @@ void ApplySettings(jpeg_decompress_struct* info, int colours)
     }
 }
 
-// Called between libjpeg calls, never from inside libjpeg.
-void MakeBitmap(const jpeg_decompress_struct* info, QImage* image)
+// What one picture may take: the limit Qt's own image readers keep to (128 MB
+// unless QT_IMAGEIO_MAXALLOC says otherwise), so a JPEG picture is held to
+// the same as a bitmap or an icon. A header may claim up to 65500 x 65500
+// pixels, 12 GB of bitmap, in a few hundred bytes.
+qint64 PictureMemoryLimit()
+{
+    const int mb = QImageReader::allocationLimit();
+    return mb > 0 ? qint64(mb) * 1024 * 1024 : 0;
+}
+
+// Called between libjpeg calls, never from inside libjpeg. A bitmap beyond
+// the limit, or one the system will not give, fails like libjpeg's own
+// allocations do.
+void MakeBitmap(jpeg_decompress_struct* info, QImage* image)
 {
     const int w = int(info->output_width);
     const int h = int(info->output_height);
+    const qint64 limit = PictureMemoryLimit();
+    if (limit > 0 && qint64(w) * h * (info->quantize_colors ? 1 : 3) > limit)
+        ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
     if (info->quantize_colors) {
         *image = QImage(w, h, QImage::Format_Indexed8);
         QList<QRgb> table;
@@ -150,6 +166,8 @@ void MakeBitmap(const jpeg_decompress_struct* info, QImage* image)
     } else {
         *image = QImage(w, h, QImage::Format_RGB888);
     }
+    if (image->isNull())
+        ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
     image->fill(0);
 }
 
@@ -164,6 +182,10 @@ int RunDecode(Decompressor* d, const unsigned char* data, unsigned long size, in
     jpeg_mem_src(&d->info, data, size);
     jpeg_read_header(&d->info, TRUE);
     ApplySettings(&d->info, colours);
+    // libjpeg's own working memory (a progressive picture keeps all its
+    // coefficients) stays within the same limit; beyond it libjpeg would need
+    // a backing store, which it does not have, and says so.
+    d->info.mem->max_memory_to_use = long(PictureMemoryLimit());
     jpeg_start_decompress(&d->info);
     MakeBitmap(&d->info, image);
     while (d->info.output_scanline < d->info.output_height) {
@@ -270,9 +292,37 @@ QImage Halftone(const QImage& source)
 
 } // namespace
 
+namespace {
+
+// Qt's readers write only the rows a file holds: rows missing from a file
+// cut short would keep whatever the memory held before. So the reader gets
+// an image of the size and format it is about to make, filled with zeros
+// (black, or the palette's first colour), which it fills in place.
+QImage ReadWhole(const QByteArray& bytes, const char* format)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    QImage image;
+    const QSize size = reader.size();
+    const QImage::Format kind = reader.imageFormat();
+    const qint64 limit = PictureMemoryLimit();
+    if (size.isValid() && kind != QImage::Format_Invalid
+        && (limit == 0 || qint64(size.width()) * size.height() * 4 <= limit)) {
+        image = QImage(size, kind);
+        image.fill(0);
+    }
+    if (!reader.read(&image))
+        return {};
+    return image;
+}
+
+} // namespace
+
 TBitmap::TBitmap(const QByteArray& bmp)
 {
-    image_ = QImage::fromData(bmp, "BMP");
+    image_ = ReadWhole(bmp, "BMP");
     if (bmp.size() >= 30 && bmp.startsWith("BM"))
         bitsPerPixel_ = qFromLittleEndian<quint16>(bmp.constData() + 28);
 }
@@ -302,7 +352,7 @@ void TBitmap::Draw(QPainter& painter, int left, int top)
 
 TIcon::TIcon(const QByteArray& ico)
 {
-    image_ = QImage::fromData(ico, "ICO");
+    image_ = ReadWhole(ico, "ICO");
 }
 
 void TIcon::Draw(QPainter& painter, int left, int top) { painter.drawImage(QPoint(left, top), image_); }

@@ -195,6 +195,12 @@ private slots:
         // A progressive file is read whole before the first row: none comes out.
         QTest::newRow("bad table between progressive scans") << "bad-table-between-scans.jpg" << 37 << 23 << false
                                                              << true << int(JERR_DQT_INDEX) << 0 << QByteArray();
+        // Found by fuzzing: 370 bytes whose header claims 51493 x 12055 pixels,
+        // a bitmap of 1.8 GB. Refused before anything is allocated, as libjpeg
+        // refuses what it cannot allocate.
+        QTest::newRow("header claiming 1.8 GB of pixels") << "../fuzz/jpeg-51493x12055-header.jpg" << 51493 << 12055
+                                                         << true << false << int(JERR_OUT_OF_MEMORY) << 0
+                                                         << QByteArray();
     }
 
     void shouldReadHeaderAtLoadAndDecodeTheFixturesOnce()
@@ -409,6 +415,49 @@ private slots:
                 const bool inside = x >= 3 && x < 8 && y >= 2 && y < 5;
                 QCOMPARE(drawn.pixel(x, y), inside ? card.pixel(x - 3, y - 2) : qRgb(0, 0, 0));
             }
+    }
+
+    void shouldShowZerosWhereABitmapFileIsCutShort_data()
+    {
+        QTest::addColumn<QByteArray>("bmp");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("missingRows"); // from the top: the file stores rows bottom-up
+        const QByteArray card = MakeBmp(SmallCard()); // rows of 16 bytes (15 and padding)
+        QTest::newRow("top row cut in the middle") << card.chopped(9) << QSize(5, 3) << 1;
+        QTest::newRow("top row missing") << card.chopped(16) << QSize(5, 3) << 1;
+        QTest::newRow("headers alone: nothing to show") << card.left(54) << QSize(0, 0) << 0;
+        // Found by fuzzing: a thumbnail that stops after 28 of its 50 rows.
+        QTest::newRow("thumbnail cut short") << Fixture(QStringLiteral("../fuzz/bmp-thumbnail-cut-short.bmp"))
+                                             << QSize(70, 50) << 22;
+    }
+
+    // Qt's reader writes only the rows the file holds. The rest must not show
+    // whatever the memory held before: they are black, every time.
+    void shouldShowZerosWhereABitmapFileIsCutShort()
+    {
+        QFETCH(QByteArray, bmp);
+        QFETCH(QSize, size);
+        QFETCH(int, missingRows);
+        std::vector<QImage> loads;
+        for (int i = 0; i < 3; ++i) {
+            {
+                // Leave something other than zeros where the picture may land.
+                QByteArray litter(size.width() * size.height() * 4, char(0x5A));
+            }
+            TBitmap bitmap(bmp);
+            QCOMPARE(QSize(bitmap.Width(), bitmap.Height()), size);
+            QCOMPARE(bitmap.Empty(), size.isEmpty());
+            loads.push_back(bitmap.Image());
+        }
+        QCOMPARE(loads[1], loads[0]);
+        QCOMPARE(loads[2], loads[0]);
+        for (int y = 0; y < missingRows; ++y)
+            for (int x = 0; x < size.width(); ++x)
+                QCOMPARE(loads[0].pixel(x, y), qRgb(0, 0, 0));
+        if (size == QSize(5, 3))
+            for (int y = missingRows; y < 3; ++y)
+                for (int x = 0; x < 5; ++x)
+                    QCOMPARE(loads[0].pixel(x, y), SmallCard().pixel(x, y));
     }
 
     void shouldHalftoneBitmapsOnlyOnDisplaysWithFewerBits_data()
