@@ -200,6 +200,7 @@ TControl::TControl(TComponent* owner, TWinControl* parent, const TProps& p, int 
     , showHint_(p.ShowHint)
     , font_(p.Font)
     , color_(p.Color)
+    , accessibleName_(p.AccessibleName)
 {
 }
 
@@ -318,6 +319,11 @@ void TWinControl::AttachWidget(QWidget* widget, bool tabStop)
     }
     widget->setFont(Font().ToQFont());
     widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
+    // What a screen reader says: the layout's own name for it, else its
+    // caption, else its hint.
+    const QString spoken = !accessibleName_.isEmpty() ? accessibleName_ : !caption_.isEmpty() ? caption_ : hint_;
+    if (!spoken.isEmpty())
+        widget->setAccessibleName(spoken.trimmed());
     ApplyHint();
     if (parent_)
         widget->setVisible(visible_);
@@ -462,6 +468,13 @@ TMemo::TMemo(TComponent* owner, TWinControl* parent, const TProps& p)
     m->setPalette(pal);
     color_ = p.Color.value_or(clWindow);
     AttachWidget(m, true);
+    // A text is known by its first line, its title.
+    if (m->accessibleName().isEmpty())
+        for (const QString& line : lines_)
+            if (!line.trimmed().isEmpty()) {
+                m->setAccessibleName(line.trimmed());
+                break;
+            }
 }
 
 QString TMemo::Text() const

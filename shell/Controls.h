@@ -71,6 +71,7 @@ struct TProps {
     TDragMode DragMode = dmManual; // TImage
     QString Picture;            // TImage, TBitBtn: resource path of the picture file
     QString FileName;           // TMediaPlayer
+    QString AccessibleName;     // when neither caption nor hint says what the control is
 };
 
 class TComponent : public TObject {
@@ -128,6 +129,7 @@ protected:
     std::optional<bool> showHint_;
     std::optional<TFont> font_;
     std::optional<TColor> color_;
+    QString accessibleName_;
 };
 
 // Painted on the parent's surface in creation order, below every windowed
