@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# What an installation puts on the system: the program, its sounds, a valid
+# desktop entry and AppStream metainfo, and the icon in every hicolor size.
+set -u
+quib=$(readlink -f "$1")
+build=$(dirname "$quib")
+src=$(cd "$(dirname "$0")/../.." && pwd)
+prefix=$(mktemp -d /tmp/quib-install.XXXXXX)
+trap 'rm -rf "$prefix"' EXIT
+failures=0
+check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1" >&2; failures=$((failures + 1)); fi; }
+
+check "desktop entry is valid" "desktop-file-validate '$src/packaging/org.example.quib.desktop'"
+check "AppStream metainfo is valid" "appstreamcli validate --no-net '$src/packaging/org.example.quib.metainfo.xml' >/dev/null"
+
+cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
+check "program in bin/" "[ -x '$prefix/bin/quib' ]"
+for n in 1 2 3 4; do
+  check "sound s_ys$n.rlk in share/quib/" "cmp -s '$src/assets/sounds/s_ys$n.rlk' '$prefix/share/quib/s_ys$n.rlk'"
+done
+check "desktop entry installed" "[ -f '$prefix/share/applications/org.example.quib.desktop' ]"
+check "metainfo installed" "[ -f '$prefix/share/metainfo/org.example.quib.metainfo.xml' ]"
+for size in 16 24 32 48 64 128 256; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/org.example.quib.png"
+  check "icon ${size}x${size}" "[ \"\$(identify -format '%wx%h' '$icon' 2>/dev/null)\" = '${size}x${size}' ]"
+done
+check "the desktop entry's icon and program exist" \
+  "grep -qx 'Icon=org.example.quib' '$prefix/share/applications/org.example.quib.desktop' && grep -qx 'Exec=quib' '$prefix/share/applications/org.example.quib.desktop'"
+
+if [ "$failures" -gt 0 ]; then echo "install: $failures failed"; exit 1; fi
+echo "install: all checks passed"
