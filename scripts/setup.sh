@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake make g++ pkg-config
+  cmake make g++ pkg-config libbenchmark-dev
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins
   libjpeg62-turbo-dev libjpeg-turbo-progs libsndfile1-dev libsodium-dev
   pulseaudio pulseaudio-utils sox
