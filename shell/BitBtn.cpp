@@ -16,7 +16,7 @@ constexpr int RaisedFrameWidth = 2;
 // The dotted focus rectangle lies this far inside the button's edges.
 constexpr int FocusInset = 4;
 
-class GlyphButton : public QPushButton {
+class GlyphButton : public ClassicPushButton {
 public:
     explicit GlyphButton(TBitBtn* button)
         : button_(button)
@@ -28,19 +28,6 @@ protected:
     {
         QPainter painter(this);
         painter.drawImage(QPoint(0, 0), button_->Face(hasFocus(), isDown()));
-    }
-    // Enter clicks the focused button, like Space; Esc does nothing.
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat()) {
-            click();
-            return;
-        }
-        if (e->key() == Qt::Key_Escape) {
-            e->accept();
-            return;
-        }
-        QPushButton::keyPressEvent(e);
     }
 
 private:
@@ -81,7 +68,7 @@ void InvertDottedFrame(QImage& image, const QRect& r)
 } // namespace
 
 TBitBtn::TBitBtn(TComponent* owner, TWinControl* parent, const TProps& p)
-    : TWinControl(owner, parent, p, 75, 25)
+    : TButton(owner, parent, p, new GlyphButton(this))
 {
     QFile file(p.Picture);
     if (!file.open(QIODevice::ReadOnly))
@@ -103,21 +90,6 @@ TBitBtn::TBitBtn(TComponent* owner, TWinControl* parent, const TProps& p)
             if (line[x] == key)
                 line[x] = face;
     }
-
-    auto* b = new GlyphButton(this);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    AttachWidget(b, true);
-    QObject::connect(b, &QPushButton::clicked, b, [this] {
-        if (OnClick)
-            Application->Dispatch([this] { OnClick(this); });
-    });
-}
-
-void TBitBtn::Click()
-{
-    if (auto* b = qobject_cast<QPushButton*>(widget_.data()))
-        b->click();
 }
 
 QRgb TBitBtn::TransparentColor() const { return pixels_.pixel(0, pixels_.height() - 1); }

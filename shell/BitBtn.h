@@ -9,15 +9,12 @@
 #include <QImage>
 #include <memory>
 
-class TBitBtn : public TWinControl {
+class TBitBtn : public TButton {
 public:
     // The glyph is the BMP file named by Picture, carried as a glyph record
     // (its byte count, then its bytes). A glyph that cannot be read raises
     // Exception, which at start-up is a start-up failure.
     TBitBtn(TComponent* owner, TWinControl* parent, const TProps& props);
-
-    TNotifyEvent OnClick;
-    void Click(); // as a user's click: through the event boundary
 
     TBitmap* Glyph() const { return glyph_.get(); }
     // The colour standing for "transparent": that of the glyph's bottom-left pixel.

@@ -42,26 +42,6 @@ private:
     TWinControl* control_;
 };
 
-class PushButton : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    // Enter clicks the focused button, like Space; there is no default button.
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat()) {
-            click();
-            return;
-        }
-        if (e->key() == Qt::Key_Escape) {
-            e->accept(); // Esc does nothing anywhere
-            return;
-        }
-        QPushButton::keyPressEvent(e);
-    }
-};
-
 WORD VirtualKey(const QKeyEvent* e)
 {
     const int k = e->key();
@@ -392,10 +372,27 @@ void TLabel::Paint(QPainter& painter)
 
 // ------------------------------------------------------------------- TButton
 
+void ClassicPushButton::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat()) {
+        click();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(e);
+}
+
 TButton::TButton(TComponent* owner, TWinControl* parent, const TProps& p)
+    : TButton(owner, parent, p, new ClassicPushButton(p.Caption))
+{
+}
+
+TButton::TButton(TComponent* owner, TWinControl* parent, const TProps& p, ClassicPushButton* b)
     : TWinControl(owner, parent, p, 75, 25)
 {
-    auto* b = new PushButton(caption_);
     b->setAutoDefault(false);
     b->setDefault(false);
     AttachWidget(b, true);

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -190,11 +191,25 @@ public:
     void Paint(QPainter& painter) override;
 };
 
+// A push button as the classic desktop has it: Enter clicks the focused
+// button like Space, there is no default button, and Esc does nothing.
+class ClassicPushButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
 class TButton : public TWinControl {
 public:
     TButton(TComponent* owner, TWinControl* parent, const TProps& props);
     TNotifyEvent OnClick;
     void Click(); // as a user's click: through the event boundary
+
+protected:
+    // For kinds of button that draw their own face.
+    TButton(TComponent* owner, TWinControl* parent, const TProps& props, ClassicPushButton* button);
 };
 
 class TEdit : public TWinControl {

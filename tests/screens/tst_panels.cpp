@@ -51,8 +51,6 @@ QPlainTextEdit* EditorN(int n) { return qobject_cast<QPlainTextEdit*>(Memos()[n 
 void Open(int n) { TextItems()[n - 1]->Click(); }
 void Close(int n) { ButtonN(n)->Click(); }
 
-QImage Shot(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-
 bool SamePixels(const QImage& shot, const QImage& own, const QRect& part, QPoint ownOrigin)
 {
     for (int y = part.top(); y <= part.bottom(); ++y)

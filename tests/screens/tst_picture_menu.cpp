@@ -21,17 +21,6 @@ namespace {
 
 const QStringList kCueSteps{"show", "hide", "activate", "open", "close", "play", "box", "exception", "dismiss"};
 
-QStringList VisibleForms()
-{
-    QStringList out;
-    for (TForm* f : Application->Forms())
-        if (f->Window()->isVisible())
-            out << f->Name();
-    return out;
-}
-
-QImage Shot(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-
 QRgb Rgb(TColor c) { return ToQColor(c).rgb(); }
 
 // The thumbnail as shipped, read on its own rather than through the button.

@@ -10,19 +10,6 @@
 #include <QTimer>
 #include <csignal>
 
-namespace {
-
-QStringList VisibleForms()
-{
-    QStringList out;
-    for (TForm* f : Application->Forms())
-        if (f->Window()->isVisible())
-            out << f->Name();
-    return out;
-}
-
-} // namespace
-
 class RegistryTest : public QObject {
     Q_OBJECT
 public:

@@ -21,17 +21,6 @@
 
 namespace {
 
-QStringList VisibleForms()
-{
-    QStringList out;
-    for (TForm* f : Application->Forms())
-        if (f->Window()->isVisible())
-            out << f->Name();
-    return out;
-}
-
-QImage Shot(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-
 const QRgb kFace = ToQColor(clBtnFace).rgb();
 
 TImage* ImageOf(TForm* form)

@@ -42,6 +42,17 @@ bool CompareSteps(const QStringList& actual, const QStringList& expected, const 
     return false;
 }
 
+QStringList VisibleForms()
+{
+    QStringList out;
+    for (TForm* f : Application->Forms())
+        if (f->Window()->isVisible())
+            out << f->Name();
+    return out;
+}
+
+QImage Shot(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
 void StartTour()
 {
     Application->Initialize();

@@ -35,6 +35,11 @@ bool CompareSteps(const QStringList& actual, const QStringList& expected, const 
             return;                                                                                \
     } while (false)
 
+// The names of the screens that are visible now, in creation order.
+QStringList VisibleForms();
+// What a widget shows, as 32-bit pixels.
+QImage Shot(QWidget* widget);
+
 // Sets up the application and creates the thirteen screens, as main() does.
 void StartTour();
 // Destroys every screen so the next case starts afresh.
