@@ -15,6 +15,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUIB_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUIB_LEAK_CHECK 1
+#endif
+#endif
+#ifdef QUIB_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 TApplication theApplication;
@@ -240,7 +251,7 @@ int TApplication::Run()
     terminated_ = true;
     RunExitPath();
     Trace::Step(QStringLiteral("exit"), QStringLiteral("0"));
-    return 0;
+    EndProcess(0);
 }
 
 void TApplication::Terminate()
@@ -253,8 +264,17 @@ void TApplication::EndAtOnce(int exitCode)
 {
     RunExitPath();
     Trace::Step(QStringLiteral("exit"), QString::number(exitCode));
+    EndProcess(exitCode);
+}
+
+void EndProcess(int exitCode)
+{
     std::fflush(stdout);
     std::fflush(stderr);
+#ifdef QUIB_LEAK_CHECK
+    // What a normal exit would check; ends the process itself on a leak.
+    __lsan_do_leak_check();
+#endif
     std::_Exit(exitCode);
 }
 

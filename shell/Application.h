@@ -31,8 +31,8 @@ public:
     }
 
     // Shows the main screen and runs the event loop until the orderly end;
-    // then the exit path. Returns the exit code.
-    int Run();
+    // then the exit path, and the process ends with exit code 0.
+    [[noreturn]] int Run();
 
     // Orderly end: the loop stops once the running handler has finished.
     void Terminate();
@@ -86,6 +86,14 @@ private:
 };
 
 extern TApplication* const Application;
+
+// Ends the process with `exitCode` without running static destructors.
+// Qt Multimedia 6.4 tears its PulseAudio connection down at static
+// destruction without the lock of libpulse's audio thread, and libpulse then
+// aborts now and then (an assertion in its main loop), turning a clean end
+// into a crash. Everything of the program's own is gone before this is
+// called. In a sanitizer build the leak check of a normal exit runs first.
+[[noreturn]] void EndProcess(int exitCode);
 
 // The plain message box, as the screens call it.
 void ShowMessage(const QString& text);

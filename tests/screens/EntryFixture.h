@@ -18,6 +18,9 @@ static const bool PrivateConfigHome = [] {
         return true;
     static QTemporaryDir home(QDir::tempPath() + QStringLiteral("/quib-config-XXXXXX"));
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    // Removed with the platform: a test process ends without running
+    // static destructors.
+    qAddPostRoutine([] { home.remove(); });
     return true;
 }();
 

@@ -77,10 +77,17 @@ ChildResult RunChild(const QString& name, const QStringList& extraEnv = {}, int 
 // Runs the child scenario named in QUIB_CHILD, if any; otherwise the tests.
 int RunTestsOrChild(QObject* testObject, int argc, char** argv);
 
+// The test object and the platform go first, then the process ends as the
+// program does, past the static destructors where Qt Multimedia's audio
+// engine may abort inside libpulse (see EndProcess).
 #define QUIB_TEST_MAIN(TestClass)                                                                  \
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
-        QApplication app(argc, argv);                                                              \
-        TestClass tc;                                                                              \
-        return RunTestsOrChild(&tc, argc, argv);                                                   \
+        int exitCode = 0;                                                                          \
+        {                                                                                          \
+            QApplication app(argc, argv);                                                          \
+            TestClass tc;                                                                          \
+            exitCode = RunTestsOrChild(&tc, argc, argv);                                           \
+        }                                                                                          \
+        EndProcess(exitCode);                                                                      \
     }
