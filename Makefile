@@ -5,9 +5,18 @@ CMAKE_FLAGS ?=
 ifeq ($(SANITIZE),1)
   BUILD := build-sanitize
   CMAKE_FLAGS += -DQUIB_SANITIZE=ON
+  # Stop at the first fault; leaks are checked when a process ends normally
+  # (the end at once, std::_Exit, skips the check by design), with the
+  # library globals listed in tests/lsan.supp set aside.
+  TEST_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_init_order=1:detect_stack_use_after_return=1 \
+    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 endif
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+MONKEY_EVENTS ?= 100000
 
-.PHONY: all setup build run test assets bench package clean
+.PHONY: all setup build run test assets bench fuzz leakcheck package clean
 
 all: build
 
@@ -26,7 +35,7 @@ run: build
 # The tests run with their own PulseAudio server (null sink), started and
 # stopped around the whole run.
 test: build
-	bash scripts/with-pulse.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(TEST_ENV) bash scripts/with-pulse.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 assets: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --target picgen -j $(JOBS)
@@ -36,6 +45,25 @@ assets: setup $(BUILD)/CMakeCache.txt
 bench: build
 	bash scripts/with-pulse.sh bash bench/run.sh $(BUILD)
 
+# Every fuzz target for FUZZ_SECONDS (clang, libFuzzer, ASan + UBSan, in
+# $(FUZZ_BUILD)), then the long monkey run: MONKEY_EVENTS random user events.
+fuzz:
+	@bash scripts/setup.sh clang libclang-rt-dev
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQUIB_FUZZ=ON -DQUIB_BUILD_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
+	bash scripts/with-pulse.sh bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	$(MAKE) build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=$(abspath $(BUILD))/test-config \
+	  QUIB_MONKEY_EVENTS=$(MONKEY_EVENTS) QTEST_FUNCTION_TIMEOUT=86400000 $(TEST_ENV) \
+	  bash $(CURDIR)/scripts/with-pulse.sh tests/monkey_tst_monkey
+
+# Whole visits of the program (the tour test's two endings) under valgrind's
+# memcheck: no byte definitely lost, no invalid access.
+leakcheck: build
+	@bash scripts/setup.sh valgrind
+	bash scripts/with-pulse.sh bash scripts/leakcheck.sh $(BUILD)
+
 # A Debian package of an optimised build installed under /usr.
 package: setup
 	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DQUIB_BUILD_TESTS=OFF
@@ -44,4 +72,4 @@ package: setup
 	@ls build-package/*.deb
 
 clean:
-	rm -rf $(BUILD) build-package
+	rm -rf $(BUILD) build-package $(FUZZ_BUILD)

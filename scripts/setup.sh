@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Quib needs to build, run and test; does nothing
-# when they are all there already.
+# Installs the Debian packages Quib needs to build, run and test, and any
+# named on the command line (make fuzz and make leakcheck add their tools);
+# does nothing when they are all there already.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   fonts-liberation fonts-comic-neue fonts-dejavu-core
   xvfb openbox xdotool x11-utils imagemagick
   desktop-file-utils appstream dpkg-dev file
+  "$@"
 )
 
 missing=()
