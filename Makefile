@@ -5,9 +5,9 @@ CMAKE_FLAGS ?=
 ifeq ($(SANITIZE),1)
   BUILD := build-sanitize
   CMAKE_FLAGS += -DQUIB_SANITIZE=ON
-  # Stop at the first fault; leaks are checked when a process ends normally
-  # (the end at once, std::_Exit, skips the check by design), with the
-  # library globals listed in tests/lsan.supp set aside.
+  # Stop at the first fault; leaks are checked as each process ends (the
+  # program's own end runs the check, see EndProcess), with the library
+  # globals listed in tests/lsan.supp set aside.
   TEST_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_init_order=1:detect_stack_use_after_return=1 \
     LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
