@@ -2,8 +2,8 @@
 // "TJPEGImage" record, the record a picture whose header alone is read, and
 // the first draw decodes it, to 24-bit RGB and, as on a 256-colour display,
 // to 236 colours. Whatever the bytes, a refusal is an EJPEG and never a crash,
-// the decoded bitmap has the header's size, and no more rows come out than
-// the picture has.
+// the decoded bitmap has the header's size, no more rows come out than the
+// picture has, and rows a failed decode never reached are black.
 
 #include "FuzzSupport.h"
 
@@ -47,6 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!refused) {
         FUZZ_EXPECT(jpeg->Bitmap().size() == QSize(jpeg->Width(), jpeg->Height()));
         FUZZ_EXPECT(jpeg->DecodedRows() == jpeg->Height());
+    } else {
+        // Rows a failed decode never reached are black, not leftover memory.
+        const QImage& bitmap = jpeg->Bitmap();
+        for (int y = jpeg->DecodedRows(); y < bitmap.height(); ++y) {
+            const uchar* row = bitmap.constScanLine(y);
+            for (qsizetype i = 0; i < bitmap.bytesPerLine(); ++i)
+                FUZZ_EXPECT(row[i] == 0);
+        }
     }
 
     // The low-colour path quantises in two passes over the whole picture;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include <jpeglib.h>
@@ -168,7 +169,15 @@ void MakeBitmap(jpeg_decompress_struct* info, QImage* image)
     }
     if (image->isNull())
         ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
-    image->fill(0);
+}
+
+// Rows the decoder never reached, after a failure, are black rather than
+// whatever the memory held. A decode that succeeds writes every row, and
+// pays for no clearing.
+void ClearRowsFrom(QImage* image, int from)
+{
+    for (int y = std::max(0, from); y < image->height(); ++y)
+        std::memset(image->scanLine(y), 0, size_t(image->bytesPerLine()));
 }
 
 int RunDecode(Decompressor* d, const unsigned char* data, unsigned long size, int colours,
@@ -176,6 +185,7 @@ int RunDecode(Decompressor* d, const unsigned char* data, unsigned long size, in
 {
     if (setjmp(d->jump)) {
         jpeg_destroy_decompress(&d->info);
+        ClearRowsFrom(image, *rows);
         return d->code;
     }
     jpeg_create_decompress(&d->info);
