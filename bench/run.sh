@@ -2,7 +2,7 @@
 # Prints the benchmark figures: bench/run.sh <build dir>
 set -euo pipefail
 build=${1:-build}
-cmake --build "$build" --target jpeg_bench startup_bench gate_bench
+cmake --build "$build" --target jpeg_bench startup_bench gate_bench tour_bench
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 echo "== JPEG decoding: TJPEGImage against libjpeg alone, same bytes, same settings"
 "$build/bench/jpeg_bench" --benchmark_min_time=0.5
@@ -12,3 +12,6 @@ echo "== Start to first splash paint (medians of ${RUNS:-11} runs)"
 echo
 echo "== One gate check: the typed text verified against the shipped Argon2id hash (19 MiB, 2 passes)"
 "$build/bench/gate_bench" --benchmark_min_time=0.5
+echo
+echo "== A whole visit: screen changes to their next frame, peak memory with every picture decoded, idle wake-ups"
+"$build/bench/tour_bench" "${ROUNDS:-20}"

@@ -1,0 +1,456 @@
+// A whole visit, measured in a fresh process as the program runs: every
+// screen change from the start of its handler to the end of the first paint
+// of the screen it leads to (p50, p99, worst), peak memory once every
+// picture has been decoded (the gate's Argon2 check, which takes 19 MiB for
+// a moment by design, measured apart), and how often the program wakes while
+// the user does nothing after the splash. References, from the same run: a
+// bare Qt program of the program's shape (thirteen windows of ten children,
+// one shown, a line edit focused as at the gate) for memory and wake-ups;
+// one frame at 60 Hz for a screen change. Between steps the run loop runs,
+// as between a user's clicks.
+//   tour_bench [rounds]     rounds through the six viewers (default 20)
+
+#include "screens/Screens.h"
+#include "screens/Unit2.h"
+#include "screens/Unit3.h"
+#include "screens/Unit4.h"
+#include "screens/Unit5.h"
+#include "screens/Unit12.h"
+#include "screens/Unit13.h"
+#include "shell/Application.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "shell/BitBtn.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <map>
+#include <tuple>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+long StatusField(const QString& file, const char* key)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+long PeakKilobytes() { return StatusField(QStringLiteral("/proc/self/status"), "VmHWM:"); }
+
+// Starts the peak afresh from the present footprint (Linux 4.0 and later).
+bool ResetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+// Times the main thread went to sleep and was woken: its voluntary switches.
+long MainThreadSwitches()
+{
+    return StatusField(QStringLiteral("/proc/self/task/%1/status").arg(::getpid()), "voluntary_ctxt_switches:");
+}
+
+// Counts the timer events Qt delivers, by receiver class, while it lives.
+class TimerCount : public QObject {
+public:
+    TimerCount() { qApp->installEventFilter(this); }
+    ~TimerCount() override { qApp->removeEventFilter(this); }
+    std::map<QByteArray, int> byClass;
+    int total = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Timer) {
+            ++total;
+            ++byClass[o->metaObject()->className()];
+        }
+        return false;
+    }
+};
+
+struct Idle {
+    double timersPerSecond = 0;
+    double wakeupsPerSecond = 0;
+    QString detail;
+};
+
+// Measures `ms` of doing nothing in the run loop, then calls `done`. The
+// one timer that ends the wait, and its wake-up, are the bench's own.
+void MeasureIdle(int ms, std::function<void(Idle)> done)
+{
+    auto* count = new TimerCount;
+    const long before = MainThreadSwitches();
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QTimer::singleShot(ms, [count, before, clock, done] {
+        const double seconds = double(clock->elapsed()) / 1000.0;
+        Idle idle;
+        idle.timersPerSecond = (count->total - 1) / seconds;
+        idle.wakeupsPerSecond = double(MainThreadSwitches() - before - 1) / seconds;
+        for (const auto& [cls, n] : count->byClass)
+            idle.detail += QStringLiteral("%1 x%2, ").arg(QString::fromLatin1(cls)).arg(n);
+        delete count;
+        delete clock;
+        done(idle);
+    });
+}
+
+// ---------------------------------------------------------------- program
+
+TForm* Find(const char* name) { return Application->FindForm(QString::fromLatin1(name)); }
+
+TButton* OkOf(TForm* viewer)
+{
+    for (TControl* c : viewer->Controls())
+        if (c->Name() == QLatin1String("Button1"))
+            return dynamic_cast<TButton*>(c);
+    return nullptr;
+}
+
+void Type(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+// The visit as a queue of steps; each step starts when the run loop has
+// finished with the one before.
+class Visit : public QObject {
+public:
+    explicit Visit(int rounds)
+    {
+        // Idle after the splash, at the gate, then the pass word: the
+        // gate's change is measured apart, and the peak starts afresh.
+        Wait([] { return Find("Form2")->Window()->isVisible(); });
+        Pause(300);
+        Idling(&idleGate_);
+        Do([] { Type(Form2->Edit1->Widget(), QStringLiteral("trampel")); });
+        Do([this] { beforeGate_ = PeakKilobytes(); });
+        Change("gate -> hall", [] { Form2->Button2->Click(); }, "Form3", &gateMs_);
+        Do([this] {
+            gatePeak_ = PeakKilobytes();
+            ResetPeak();
+        });
+        Change("hall -> gallery", [] { Form3->Button1->Click(); }, "Form4");
+        const std::vector<std::tuple<TMenuItem*, TPanel*, TButton*>> texts{
+            {Form4->N10, Form4->Panel1, Form4->Button1},    {Form4->Windows951, Form4->Panel2, Form4->Button2},
+            {Form4->Windows952, Form4->Panel3, Form4->Button3}, {Form4->N11, Form4->Panel4, Form4->Button4},
+            {Form4->SysOp1, Form4->Panel5, Form4->Button5}, {Form4->CpHCCc1, Form4->Panel6, Form4->Button6},
+            {Form4->N12, Form4->Panel7, Form4->Button7},    {Form4->N13, Form4->Panel8, Form4->Button8}};
+        for (const auto& [item, panel, read] : texts) {
+            Change("text panel opened", [item] { item->Click(); }, panel->Widget());
+            Change("text panel closed", [read] { read->Click(); }, Form4->ClientWidget());
+        }
+        Change("Help", [] { Form4->N9->Click(); }, "Form13");
+        Change("About", [] { Form4->N7->Click(); }, "Form12");
+        // Closing a box beside the gallery paints nothing of ours.
+        Do([] { Form13->Button1->Click(); });
+        Do([] { Form12->Button1->Click(); });
+        Pause(2500); // the hall's cue plays out
+        Idling(&idleGallery_);
+
+        const std::vector<std::pair<TBitBtn*, const char*>> thumbnails{
+            {Form5->BitBtn1, "Form6"}, {Form5->BitBtn2, "Form7"}, {Form5->BitBtn3, "Form8"},
+            {Form5->BitBtn5, "Form9"}, {Form5->BitBtn4, "Form10"}, {Form5->BitBtn6, "Form11"}};
+        for (int r = 0; r < rounds; ++r) {
+            Change("gallery -> picture menu", [] { Form4->N6->Click(); }, "Form5");
+            for (const auto& [button, viewer] : thumbnails) {
+                Change(QStringLiteral("picture menu -> %1%2").arg(QLatin1String(viewer), r ? "" : " (decode)"),
+                       [button] { button->Click(); }, viewer);
+                Change("viewer -> picture menu", [viewer] { OkOf(Find(viewer))->Click(); }, "Form5");
+            }
+            Change("picture menu -> gallery", [] { Form5->Button1->Click(); }, "Form4");
+            if (r == 0)
+                Do([this] { firstRoundPeak_ = PeakKilobytes(); });
+        }
+        Pause(2500);
+        Idling(&idleEnd_);
+        Do([this] { Report(); });
+    }
+
+    void Start() { QTimer::singleShot(0, this, [this] { Next(); }); }
+
+private:
+    using Step = std::function<void(std::function<void()> next)>;
+
+    void Do(std::function<void()> f)
+    {
+        steps_.push_back([f](std::function<void()> next) {
+            f();
+            next();
+        });
+    }
+    void Pause(int ms)
+    {
+        steps_.push_back([ms](std::function<void()> next) { QTimer::singleShot(ms, next); });
+    }
+    void Wait(std::function<bool()> condition)
+    {
+        steps_.push_back([this, condition](std::function<void()> next) { Poll(condition, next); });
+    }
+    void Poll(std::function<bool()> condition, std::function<void()> next)
+    {
+        if (condition())
+            next();
+        else
+            QTimer::singleShot(20, this, [this, condition, next] { Poll(condition, next); });
+    }
+    void Idling(Idle* out)
+    {
+        steps_.push_back([out](std::function<void()> next) {
+            MeasureIdle(5000, [out, next](Idle idle) {
+                *out = idle;
+                next();
+            });
+        });
+    }
+    // A screen change: the clock runs from the handler's start until the
+    // target's first paint has been handled, back in the run loop.
+    void Change(const QString& label, std::function<void()> handler, const char* target,
+                std::vector<double>* into = nullptr)
+    {
+        Change(label, std::move(handler), [target] { return Find(target)->ClientWidget(); }, into);
+    }
+    void Change(const QString& label, std::function<void()> handler, QWidget* target)
+    {
+        Change(label, std::move(handler), [target] { return target; }, nullptr);
+    }
+    void Change(const QString& label, std::function<void()> handler, std::function<QWidget*()> target,
+                std::vector<double>* into)
+    {
+        steps_.push_back([=, this](std::function<void()> next) {
+            watched_ = target();
+            watched_->installEventFilter(this);
+            painted_ = false;
+            const int step = ++stepNumber_;
+            onPainted_ = [=, this] {
+                const double ms = double(clock_.nsecsElapsed()) / 1e6;
+                watched_->removeEventFilter(this);
+                (into ? *into : changes_).push_back(ms);
+                if (!into)
+                    labelled_.emplace_back(ms, label);
+                next();
+            };
+            // A change that paints nothing is a fault of the bench or of the
+            // program: say so and stop.
+            QTimer::singleShot(10000, this, [=, this] {
+                if (stepNumber_ == step && !painted_) {
+                    std::fprintf(stderr, "%s: no paint within 10 s\n", qPrintable(label));
+                    ::_exit(3);
+                }
+            });
+            clock_.start();
+            handler();
+        });
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // Paint is being handled now; the step ends when the loop is back.
+        if (o == watched_ && e->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            QMetaObject::invokeMethod(this, [this] { onPainted_(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+    void Next()
+    {
+        if (steps_.empty())
+            return;
+        Step step = std::move(steps_.front());
+        steps_.pop_front();
+        step([this] { QTimer::singleShot(0, this, [this] { Next(); }); });
+    }
+
+    void Report()
+    {
+        std::vector<double> sorted = changes_;
+        std::sort(sorted.begin(), sorted.end());
+        auto at = [&](double p) { return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size())))]; };
+        std::printf("tour %ld %ld %ld %ld %zu %.2f %.2f %.2f %.2f\n", beforeGate_, gatePeak_, firstRoundPeak_,
+                    PeakKilobytes(), sorted.size(), at(0.5), at(0.99), sorted.back(), gateMs_.front());
+        for (const auto& [name, idle] : {std::pair{"gate", idleGate_}, {"gallery", idleGallery_}, {"end", idleEnd_}})
+            std::printf("idle %s %.2f %.2f %s\n", name, idle.timersPerSecond, idle.wakeupsPerSecond,
+                        qPrintable(idle.detail));
+        std::sort(labelled_.rbegin(), labelled_.rend());
+        QString slowest;
+        for (size_t i = 0; i < std::min<size_t>(6, labelled_.size()); ++i)
+            slowest += QStringLiteral("%1 %2 ms, ").arg(labelled_[i].second).arg(labelled_[i].first, 0, 'f', 1);
+        std::printf("slowest %s\n", qPrintable(slowest));
+        std::fflush(stdout);
+        ::_exit(0);
+    }
+
+    std::deque<Step> steps_;
+    QElapsedTimer clock_;
+    QWidget* watched_ = nullptr;
+    bool painted_ = false;
+    int stepNumber_ = 0;
+    std::function<void()> onPainted_;
+    std::vector<double> changes_, gateMs_;
+    std::vector<std::pair<double, QString>> labelled_;
+    long beforeGate_ = 0, gatePeak_ = 0, firstRoundPeak_ = 0;
+    Idle idleGate_, idleGallery_, idleEnd_;
+};
+
+int RunProgram(int argc, char** argv, int rounds)
+{
+    QApplication platform(argc, argv);
+    // The shipped cues, where the players look first.
+    QDir::setCurrent(QStringLiteral(QUIB_SOURCE_DIR "/assets/sounds"));
+    Application->Initialize();
+    Application->SetTitle(QStringLiteral("Quib"));
+    CreateForms();
+    Visit visit(rounds);
+    visit.Start();
+    return Application->Run();
+}
+
+// ------------------------------------------------------------ bare Qt
+
+class Fill : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(192, 192, 192));
+    }
+};
+
+int RunBare(int argc, char** argv)
+{
+    QApplication platform(argc, argv);
+    std::vector<QWidget*> windows;
+    for (int w = 0; w < 13; ++w) {
+        auto* window = new QWidget;
+        for (int c = 0; c < 10; ++c) {
+            QWidget* child = nullptr;
+            switch (c % 4) {
+            case 0: child = new QPushButton(QStringLiteral("Ok"), window); break;
+            case 1: child = new QLabel(QStringLiteral("Label"), window); break;
+            case 2: child = new QLineEdit(window); break;
+            default: child = new QCheckBox(window); break;
+            }
+            child->setGeometry(8, 8 + c * 24, 100, 21);
+        }
+        windows.push_back(window);
+    }
+    QWidget* shown = windows[1];
+    auto* surface = new Fill;
+    surface->setParent(shown);
+    surface->setGeometry(0, 0, 249, 116);
+    surface->lower();
+    shown->resize(249, 116);
+    shown->show();
+    shown->findChild<QLineEdit*>()->setFocus();
+    QTimer::singleShot(300, [] {
+        MeasureIdle(5000, [](Idle idle) {
+            std::printf("bare %ld %.2f %.2f %s\n", PeakKilobytes(), idle.timersPerSecond, idle.wakeupsPerSecond,
+                        qPrintable(idle.detail));
+            std::fflush(stdout);
+            ::_exit(0);
+        });
+    });
+    return platform.exec();
+}
+
+QStringList RunChild(const char* mode, int rounds)
+{
+    // A configuration folder of its own: the visit types the shipped word.
+    QTemporaryDir config;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--child"), QString::fromLatin1(mode), QString::number(rounds)});
+    p.waitForFinished(600000);
+    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList Line(const QStringList& lines, const QString& head)
+{
+    for (const QString& l : lines)
+        if (l.startsWith(head + QLatin1Char(' ')))
+            return l.split(QLatin1Char(' '));
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 4 && QByteArray(argv[1]) == "--child") {
+        const int rounds = atoi(argv[3]);
+        return QByteArray(argv[2]) == "quib" ? RunProgram(argc, argv, rounds) : RunBare(argc, argv);
+    }
+    QCoreApplication app(argc, argv);
+    const int rounds = argc >= 2 ? std::max(1, atoi(argv[1])) : 20;
+    const QStringList bareOut = RunChild("bare", rounds);
+    const QStringList quibOut = RunChild("quib", rounds);
+    const QStringList b = Line(bareOut, QStringLiteral("bare"));
+    const QStringList q = Line(quibOut, QStringLiteral("tour"));
+    if (b.size() < 4 || q.size() < 10) {
+        std::fprintf(stderr, "a run failed:\n%s\n%s\n", qPrintable(bareOut.join('\n')), qPrintable(quibOut.join('\n')));
+        return 1;
+    }
+    auto mb = [](const QString& kb) { return kb.toDouble() / 1024.0; };
+    const double bare = mb(b[1]);
+    const double firstRound = mb(q[3]), tour = mb(q[4]);
+    auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
+    std::printf("%-52s %11s %12s   %s\n", "", "measured", "reference", "goal");
+    std::printf("%-52s %8.1f MB %9.1f MB   %s (bare + 12 MB)\n", "peak RSS, every picture decoded (first round)",
+                firstRound, bare, verdict(firstRound <= bare + 12));
+    std::printf("%-52s %8.1f MB %9.1f MB   %s\n", QStringLiteral("  after %1 rounds").arg(rounds).toUtf8().constData(),
+                tour, bare, verdict(tour <= bare + 12));
+    std::printf("%-52s %8.1f MB %12s\n", "  the gate's Argon2 check, apart: added at its peak", mb(q[2]) - mb(q[1]),
+                "19 MiB");
+    std::printf("%-52s %8s ms\n", QStringLiteral("screen changes: %1, p50").arg(q[5]).toUtf8().constData(),
+                qPrintable(q[6]));
+    std::printf("%-52s %8s ms %9.1f ms   %s\n", "  p99", qPrintable(q[7]), 16.0, verdict(q[7].toDouble() < 16.0));
+    std::printf("%-52s %8s ms\n", "  worst", qPrintable(q[8]));
+    std::printf("%-52s %8s ms\n", "  the gate's change (Argon2 check included)", qPrintable(q[9]));
+    for (const QString& where : {QStringLiteral("gate"), QStringLiteral("gallery"), QStringLiteral("end")}) {
+        const QStringList i = Line(quibOut, QStringLiteral("idle ") + where).mid(1);
+        const QString label = where == QLatin1String("gate") ? QStringLiteral("timer wake-ups/s idle at the gate")
+                              : where == QLatin1String("gallery") ? QStringLiteral("timer wake-ups/s idle in the gallery")
+                                                                   : QStringLiteral("timer wake-ups/s idle at the end");
+        const bool atGate = where == QLatin1String("gate");
+        std::printf("%-52s %8s /s %9s /s   %s\n", label.toUtf8().constData(), qPrintable(i.value(1)),
+                    atGate ? qPrintable(b[2]) : "0", verdict(i.value(1).toDouble() == 0));
+        std::printf("%-52s %8s /s %9s /s   %s\n", "  main-thread wake-ups", qPrintable(i.value(2)),
+                    atGate ? qPrintable(b[3]) : "", qPrintable(i.mid(3).join(QLatin1Char(' '))));
+    }
+    std::printf("bare program idle: %s\n", qPrintable(b.mid(4).join(QLatin1Char(' '))));
+    std::printf("slowest changes: %s\n", qPrintable(Line(quibOut, QStringLiteral("slowest")).mid(1).join(' ')));
+    return 0;
+}
