@@ -12,6 +12,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include <jpeglib.h>
@@ -330,11 +331,20 @@ QImage ReadWhole(const QByteArray& bytes, const char* format)
 
 } // namespace
 
-TBitmap::TBitmap(const QByteArray& bmp)
+TBitmap::TBitmap(QByteArray bmp)
+    : bytes_(std::move(bmp))
 {
-    image_ = ReadWhole(bmp, "BMP");
-    if (bmp.size() >= 30 && bmp.startsWith("BM"))
-        bitsPerPixel_ = qFromLittleEndian<quint16>(bmp.constData() + 28);
+    if (bytes_.size() >= 30 && bytes_.startsWith("BM"))
+        bitsPerPixel_ = qFromLittleEndian<quint16>(bytes_.constData() + 28);
+}
+
+const QImage& TBitmap::Image() const
+{
+    if (!bytes_.isNull()) {
+        image_ = ReadWhole(bytes_, "BMP");
+        bytes_ = QByteArray();
+    }
+    return image_;
 }
 
 std::unique_ptr<TBitmap> TBitmap::FromGlyphRecord(const QByteArray& record)
@@ -351,11 +361,11 @@ void TBitmap::Draw(QPainter& painter, int left, int top)
 {
     if (LowColourDisplay() && DisplayBitsPerPixel() < bitsPerPixel_) {
         if (halftoned_.isNull())
-            halftoned_ = Halftone(image_);
+            halftoned_ = Halftone(Image());
         painter.drawImage(QPoint(left, top), halftoned_);
         return;
     }
-    painter.drawImage(QPoint(left, top), image_);
+    painter.drawImage(QPoint(left, top), Image());
 }
 
 // ------------------------------------------------------------------ TIcon
@@ -372,7 +382,7 @@ void TIcon::Draw(QPainter& painter, int left, int top) { painter.drawImage(QPoin
 TPicture::TPicture() = default;
 TPicture::~TPicture() = default;
 
-void TPicture::LoadFromRecord(const QByteArray& record)
+void TPicture::LoadFromRecord(QByteArray record)
 {
     graphic_.reset();
     if (record.isEmpty())
@@ -385,28 +395,42 @@ void TPicture::LoadFromRecord(const QByteArray& record)
     const qsizetype start = 1 + tagLength + 4;
     if (n > quint32(record.size() - start))
         throw Exception(QStringLiteral("Stream read error"));
-    const QByteArray bytes = record.mid(start, qsizetype(n));
+    // Cut down to the picture's own bytes in place: a record that is
+    // nobody else's is not copied (a large bitmap's is over half a megabyte).
+    QByteArray bytes = std::move(record);
+    bytes.truncate(start + qsizetype(n));
+    bytes.remove(0, start);
     if (className == QLatin1String("TJPEGImage"))
-        graphic_ = std::make_unique<TJPEGImage>(bytes);
+        graphic_ = std::make_unique<TJPEGImage>(std::move(bytes));
     else if (className == QLatin1String("TBitmap"))
-        graphic_ = std::make_unique<TBitmap>(bytes);
+        graphic_ = std::make_unique<TBitmap>(std::move(bytes));
     else if (className == QLatin1String("TIcon"))
         graphic_ = std::make_unique<TIcon>(bytes);
     else
         throw Exception(QStringLiteral("Class %1 not found").arg(className));
 }
 
-QByteArray PictureRecord(const QString& className, const QByteArray& bytes)
+namespace {
+
+// A record with its head written and room for `size` picture bytes after it.
+QByteArray RecordWithRoom(const QString& className, qint64 size)
 {
     const QByteArray tag = className.toLatin1();
-    QByteArray record;
-    record.reserve(1 + tag.size() + 4 + bytes.size());
-    record.append(char(tag.size()));
-    record.append(tag);
-    char length[4];
-    qToLittleEndian<quint32>(quint32(bytes.size()), length);
-    record.append(length, 4);
-    record.append(bytes);
+    if (size < 0 || size > std::numeric_limits<quint32>::max())
+        throw Exception(QStringLiteral("Stream write error"));
+    QByteArray record(1 + tag.size() + 4 + qsizetype(size), Qt::Uninitialized);
+    record[0] = char(tag.size());
+    std::memcpy(record.data() + 1, tag.constData(), size_t(tag.size()));
+    qToLittleEndian<quint32>(quint32(size), record.data() + 1 + tag.size());
+    return record;
+}
+
+} // namespace
+
+QByteArray PictureRecord(const QString& className, const QByteArray& bytes)
+{
+    QByteArray record = RecordWithRoom(className, bytes.size());
+    std::memcpy(record.data() + record.size() - bytes.size(), bytes.constData(), size_t(bytes.size()));
     return record;
 }
 
@@ -425,5 +449,10 @@ QByteArray PictureRecord(const QString& path)
         className = QStringLiteral("TIcon");
     else
         throw Exception(QStringLiteral("Unknown picture file extension (.%1)").arg(suffix));
-    return PictureRecord(className, f.readAll());
+    // The file is read straight into the record, not read and then copied.
+    const qint64 size = f.size();
+    QByteArray record = RecordWithRoom(className, size);
+    if (f.read(record.data() + record.size() - size, size) != size)
+        throw Exception(QStringLiteral("Stream read error"));
+    return record;
 }

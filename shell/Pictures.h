@@ -91,20 +91,24 @@ private:
 
 class TBitmap : public TGraphic {
 public:
-    // Loads BMP file bytes in full; bytes Qt cannot read give an empty bitmap.
-    explicit TBitmap(const QByteArray& bmp);
+    // Takes BMP file bytes in full; bytes Qt cannot read give an empty
+    // bitmap. The pixels are read when first asked for: a screen built at
+    // start-up and shown much later does not hold them, or pay for them,
+    // before then.
+    explicit TBitmap(QByteArray bmp);
     // A button glyph's record: 32-bit little-endian length, then BMP bytes.
     static std::unique_ptr<TBitmap> FromGlyphRecord(const QByteArray& record);
 
     QString ClassName() const override { return QStringLiteral("TBitmap"); }
-    int Width() const override { return image_.width(); }
-    int Height() const override { return image_.height(); }
+    int Width() const override { return Image().width(); }
+    int Height() const override { return Image().height(); }
     int BitsPerPixel() const { return bitsPerPixel_; }
-    const QImage& Image() const { return image_; }
+    const QImage& Image() const;
     void Draw(QPainter& painter, int left, int top) override;
 
 private:
-    QImage image_;
+    mutable QByteArray bytes_; // until the pixels have been read
+    mutable QImage image_;
     QImage halftoned_;
     int bitsPerPixel_ = 0;
 };
@@ -133,7 +137,7 @@ public:
     // Creates the graphic a record names ("TJPEGImage" or "TBitmap"). A
     // malformed record or an unknown class fails like a layout that cannot
     // be read: an Exception at creation.
-    void LoadFromRecord(const QByteArray& record);
+    void LoadFromRecord(QByteArray record);
 
     TGraphic* Graphic() const { return graphic_.get(); }
     int Width() const { return graphic_ ? graphic_->Width() : 0; }
