@@ -3,9 +3,9 @@
 #include "screens/Unit12.h"
 #include "screens/Unit13.h"
 #include "screens/Unit5.h"
+#include "shell/Codepage.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 TForm4* Form4 = nullptr;
 
@@ -32,8 +32,7 @@ QStringList GalleryText(int n)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Text %1 is missing from the program").arg(path));
-    QStringDecoder decode("windows-1251");
-    QString text = decode(file.readAll());
+    QString text = FromWindows1251(file.readAll());
     // Every stored line ends with CR LF, the last one too.
     if (text.endsWith(QLatin1String("\r\n")))
         text.chop(2);

@@ -5,6 +5,7 @@
 #include "support/Support.h"
 
 #include "screens/Unit4.h"
+#include "shell/Codepage.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -18,7 +19,27 @@ private slots:
 
     void textMatchesItsFigures_data();
     void textMatchesItsFigures();
+    void codePageTableAgreesWithTheSystemConverter();
 };
+
+// The program decodes by its own table; every byte of the code page must
+// come out as the system's converter has it.
+void TextsTest::codePageTableAgreesWithTheSystemConverter()
+{
+    QByteArray all(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b)
+        all[b] = char(b);
+    QStringDecoder decode("windows-1251");
+    QVERIFY(decode.isValid());
+    const QString expected = decode(all);
+    const QString got = FromWindows1251(all);
+    QCOMPARE(got.size(), 256);
+    for (int b = 0; b < 256; ++b)
+        QVERIFY2(got[b] == expected[b], qPrintable(QStringLiteral("byte %1: U+%2, expected U+%3")
+                                                       .arg(b, 2, 16)
+                                                       .arg(got[b].unicode(), 4, 16, QLatin1Char('0'))
+                                                       .arg(expected[b].unicode(), 4, 16, QLatin1Char('0'))));
+}
 
 void TextsTest::textMatchesItsFigures_data()
 {
