@@ -120,9 +120,25 @@ private:
 
 class MemoEdit : public QPlainTextEdit {
 public:
-    using QPlainTextEdit::QPlainTextEdit;
+    // The text goes into the editor when the memo is first shown: the
+    // reading room's eight long texts are built at start-up but seen only
+    // later, if at all, and filling an editor costs time and memory.
+    explicit MemoEdit(QString text)
+        : pending_(std::move(text))
+    {
+    }
 
 protected:
+    void showEvent(QShowEvent* e) override
+    {
+        if (!pending_.isNull()) {
+            setPlainText(pending_);
+            moveCursor(QTextCursor::Start);
+            pending_ = QString();
+        }
+        QPlainTextEdit::showEvent(e);
+    }
+
     void keyPressEvent(QKeyEvent* e) override
     {
         // Tab moves the focus on, as in a dialog; Esc does nothing.
@@ -136,6 +152,9 @@ protected:
         }
         QPlainTextEdit::keyPressEvent(e);
     }
+
+private:
+    QString pending_;
 };
 
 } // namespace
@@ -440,7 +459,9 @@ TMemo::TMemo(TComponent* owner, TWinControl* parent, const TProps& p)
     : TWinControl(owner, parent, p, 185, 89)
     , lines_(p.Lines)
 {
-    auto* m = new MemoEdit;
+    // Each stored line is followed by a line break, so the caret can also
+    // stand on the empty line after the last one.
+    auto* m = new MemoEdit(lines_.isEmpty() ? QString() : lines_.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     m->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     m->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -450,10 +471,6 @@ TMemo::TMemo(TComponent* owner, TWinControl* parent, const TProps& p)
                                       : Qt::ScrollBarAlwaysOff);
     m->setTabChangesFocus(true);
     m->document()->setDocumentMargin(2); // an edit control's narrow inner margin
-    // Each stored line is followed by a line break, so the caret can also
-    // stand on the empty line after the last one.
-    m->setPlainText(lines_.isEmpty() ? QString() : lines_.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-    m->moveCursor(QTextCursor::Start);
     if (p.ReadOnly) {
         // Read-only, yet focusable with a caret; text can be selected and copied.
         m->setReadOnly(true);

@@ -306,6 +306,7 @@ void PanelsTest::textsStartAtTheirFirstLine()
 void PanelsTest::textsOneAndFiveEndInTwoEmptyLines()
 {
     for (int n = 1; n <= 8; ++n) {
+        Open(n);
         const QTextBlock last = EditorN(n)->document()->lastBlock();
         const bool twoEmpty = last.text().isEmpty() && last.previous().text().isEmpty();
         QCOMPARE(twoEmpty, n == 1 || n == 5);
