@@ -3,6 +3,8 @@
 
 #include "support/Support.h"
 
+#include <QProxyStyle>
+
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -463,6 +465,19 @@ private slots:
         s->Show();
         QVERIFY(!s->ScrollArea());
         QCOMPARE(s->Window()->size(), QSize(200, 150));
+    }
+
+    // The overflow button's icon is read late but must be the style's own.
+    void menuBarOverflowIconIsTheStylesIcon()
+    {
+        const auto which = QStyle::SP_ToolBarHorizontalExtensionButton;
+        auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
+        QVERIFY(style);
+        const QIcon icon = style->standardIcon(which);
+        QVERIFY(!icon.isNull());
+        const QImage got = icon.pixmap(QSize(16, 16)).toImage();
+        QVERIFY(!got.isNull());
+        QCOMPARE(got, style->baseStyle()->standardIcon(which).pixmap(QSize(16, 16)).toImage());
     }
 
     void timerIsArmedWhenEnabledWithAnIntervalAndAHandler()
