@@ -3,11 +3,10 @@
 
 #include "support/Support.h"
 
-#include <QProxyStyle>
-
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
