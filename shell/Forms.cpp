@@ -2,6 +2,7 @@
 
 #include "shell/Application.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QPainter>
@@ -37,6 +38,16 @@ protected:
         QWidget::changeEvent(e);
     }
     void keyPressEvent(QKeyEvent* e) override { e->accept(); } // Esc and friends do nothing
+    void hideEvent(QHideEvent* e) override
+    {
+        // A hidden screen gives back its window's pixel buffer, which is as
+        // large as the window (a viewer's is over a megabyte); it is made
+        // again, and the whole window painted, when the screen next shows.
+        if (!e->spontaneous())
+            if (QBackingStore* store = backingStore())
+                store->resize(QSize());
+        QWidget::hideEvent(e);
+    }
 
 private:
     TForm* form_;

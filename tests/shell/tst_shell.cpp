@@ -3,12 +3,14 @@
 
 #include "support/Support.h"
 
+#include <QBackingStore>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
@@ -302,6 +304,29 @@ private slots:
         QCOMPARE(PixelAt(s->ClientWidget(), 30, 50), ToQColor(clRed));
         upper->Hide();
         QCOMPARE(PixelAt(s->ClientWidget(), 80, 50), ToQColor(clRed));
+    }
+
+    // What the window system is shown, read from the window's own pixel
+    // buffer (grab() would paint afresh and hide a stale or empty buffer).
+    void hiddenScreenGivesBackItsPixelBufferAndRepaintsInFullWhenShownAgain()
+    {
+        Screen* s = nullptr;
+        Application->CreateForm(s);
+        new TMemo(s, s, {.Name = QStringLiteral("Memo"), .Left = 20, .Top = 20, .Width = 60, .Height = 40, .Color = clRed});
+        QWidget* window = s->Window();
+        auto onScreen = [window](int x, int y) {
+            return window->screen()->grabWindow(window->winId()).toImage().pixelColor(x, y);
+        };
+        const QPoint memo = s->ClientWidget()->mapTo(window, QPoint(50, 40));
+        const QPoint face = s->ClientWidget()->mapTo(window, QPoint(150, 100));
+        for (int round = 0; round < 2; ++round) {
+            s->Show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QTRY_COMPARE(onScreen(memo.x(), memo.y()), ToQColor(clRed));
+            QCOMPARE(onScreen(face.x(), face.y()), ToQColor(clBtnFace));
+            s->Hide();
+            QVERIFY(window->backingStore()->size().isEmpty());
+        }
     }
 
     void graphicControlsLieBelowWindowedOnes()
