@@ -94,6 +94,9 @@ protected:
 struct Idle {
     double timersPerSecond = 0;
     double wakeupsPerSecond = 0;
+    // Less a focused text field's blinking caret, which every toolkit
+    // program has while a field waits for typing.
+    double otherThanCaretPerSecond = 0;
     QString detail;
 };
 
@@ -105,11 +108,15 @@ void MeasureIdle(int ms, std::function<void(Idle)> done)
     const long before = MainThreadSwitches();
     auto* clock = new QElapsedTimer;
     clock->start();
-    QTimer::singleShot(ms, [count, before, clock, done] {
+    // Precise: a coarse timer may end the wait up to 5% early.
+    QTimer::singleShot(ms, Qt::PreciseTimer, [count, before, clock, done] {
         const double seconds = double(clock->elapsed()) / 1000.0;
         Idle idle;
         idle.timersPerSecond = (count->total - 1) / seconds;
         idle.wakeupsPerSecond = double(MainThreadSwitches() - before - 1) / seconds;
+        const auto caret = count->byClass.find("QWidgetLineControl");
+        idle.otherThanCaretPerSecond
+            = (count->total - 1 - (caret == count->byClass.end() ? 0 : caret->second)) / seconds;
         for (const auto& [cls, n] : count->byClass)
             idle.detail += QStringLiteral("%1 x%2, ").arg(QString::fromLatin1(cls)).arg(n);
         delete count;
@@ -158,6 +165,7 @@ public:
             gatePeak_ = PeakKilobytes();
             ResetPeak();
         });
+        CountNotices(Form3->Player3, &hallCue_);
         Change("hall -> gallery", [] { Form3->Button1->Click(); }, "Form4");
         const std::vector<std::tuple<TMenuItem*, TPanel*, TButton*>> texts{
             {Form4->N10, Form4->Panel1, Form4->Button1},    {Form4->Windows951, Form4->Panel2, Form4->Button2},
@@ -173,13 +181,16 @@ public:
         // Closing a box beside the gallery paints nothing of ours.
         Do([] { Form13->Button1->Click(); });
         Do([] { Form12->Button1->Click(); });
-        Pause(2500); // the hall's cue plays out
+        PlayedOut(Form3->Player3, &hallCue_);
         Idling(&idleGallery_);
 
         const std::vector<std::pair<TBitBtn*, const char*>> thumbnails{
             {Form5->BitBtn1, "Form6"}, {Form5->BitBtn2, "Form7"}, {Form5->BitBtn3, "Form8"},
             {Form5->BitBtn5, "Form9"}, {Form5->BitBtn4, "Form10"}, {Form5->BitBtn6, "Form11"}};
         for (int r = 0; r < rounds; ++r) {
+            // Each return to the picture menu restarts its cue; the last one plays out.
+            if (r == rounds - 1)
+                CountNotices(Form5->Player1, &menuCue_);
             Change("gallery -> picture menu", [] { Form4->N6->Click(); }, "Form5");
             for (const auto& [button, viewer] : thumbnails) {
                 Change(QStringLiteral("picture menu -> %1%2").arg(QLatin1String(viewer), r ? "" : " (decode)"),
@@ -190,7 +201,7 @@ public:
             if (r == 0)
                 Do([this] { firstRoundPeak_ = PeakKilobytes(); });
         }
-        Pause(2500);
+        PlayedOut(Form5->Player1, &menuCue_);
         Idling(&idleEnd_);
         Do([this] { Report(); });
     }
@@ -221,6 +232,20 @@ private:
             next();
         else
             QTimer::singleShot(20, this, [this, condition, next] { Poll(condition, next); });
+    }
+    // Notes how many completion notices the player has had so far.
+    void CountNotices(TMediaPlayer* player, int* into)
+    {
+        Do([player, into] { *into = player->NotifyCount(); });
+    }
+    // Waits until a cue started after CountNotices has played to its end and
+    // the sound server has let go of it.
+    void PlayedOut(TMediaPlayer* player, const int* before)
+    {
+        Wait([player, before] {
+            return player->NotifyCount() > *before && player->LastNotify() == WaveAudio::Completion::Successful;
+        });
+        Pause(1500);
     }
     void Idling(Idle* out)
     {
@@ -298,8 +323,8 @@ private:
         std::printf("tour %ld %ld %ld %ld %zu %.2f %.2f %.2f %.2f\n", beforeGate_, gatePeak_, firstRoundPeak_,
                     PeakKilobytes(), sorted.size(), at(0.5), at(0.99), sorted.back(), gateMs_.front());
         for (const auto& [name, idle] : {std::pair{"gate", idleGate_}, {"gallery", idleGallery_}, {"end", idleEnd_}})
-            std::printf("idle %s %.2f %.2f %s\n", name, idle.timersPerSecond, idle.wakeupsPerSecond,
-                        qPrintable(idle.detail));
+            std::printf("idle %s %.2f %.2f %.2f %s\n", name, idle.timersPerSecond, idle.wakeupsPerSecond,
+                        idle.otherThanCaretPerSecond, qPrintable(idle.detail));
         std::sort(labelled_.rbegin(), labelled_.rend());
         QString slowest;
         for (size_t i = 0; i < std::min<size_t>(6, labelled_.size()); ++i)
@@ -318,6 +343,7 @@ private:
     std::vector<double> changes_, gateMs_;
     std::vector<std::pair<double, QString>> labelled_;
     long beforeGate_ = 0, gatePeak_ = 0, firstRoundPeak_ = 0;
+    int hallCue_ = 0, menuCue_ = 0;
     Idle idleGate_, idleGallery_, idleEnd_;
 };
 
@@ -445,10 +471,12 @@ int main(int argc, char** argv)
                               : where == QLatin1String("gallery") ? QStringLiteral("timer wake-ups/s idle in the gallery")
                                                                    : QStringLiteral("timer wake-ups/s idle at the end");
         const bool atGate = where == QLatin1String("gate");
-        std::printf("%-52s %8s /s %9s /s   %s\n", label.toUtf8().constData(), qPrintable(i.value(1)),
-                    atGate ? qPrintable(b[2]) : "0", verdict(i.value(1).toDouble() == 0));
+        std::printf("%-52s %8s /s %9s /s\n", label.toUtf8().constData(), qPrintable(i.value(1)),
+                    atGate ? qPrintable(b[2]) : "0");
+        std::printf("%-52s %8s /s %9s /s   %s\n", "  of them not a text field's caret blinking", qPrintable(i.value(3)),
+                    "0", verdict(i.value(3).toDouble() == 0));
         std::printf("%-52s %8s /s %9s /s   %s\n", "  main-thread wake-ups", qPrintable(i.value(2)),
-                    atGate ? qPrintable(b[3]) : "", qPrintable(i.mid(3).join(QLatin1Char(' '))));
+                    atGate ? qPrintable(b[3]) : "", qPrintable(i.mid(4).join(QLatin1Char(' '))));
     }
     std::printf("bare program idle: %s\n", qPrintable(b.mid(4).join(QLatin1Char(' '))));
     std::printf("slowest changes: %s\n", qPrintable(Line(quibOut, QStringLiteral("slowest")).mid(1).join(' ')));
