@@ -9,11 +9,8 @@
 #include "screens/Unit4.h"
 #include "screens/Unit5.h"
 
-#include <QDir>
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -29,15 +26,6 @@ class BoxesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        // The picture menu plays its cue when the user goes there.
-        QVERIFY(sounds_.isValid());
-        for (const char* name : {"s_ys1.rlk", "s_ys2.rlk", "s_ys3.rlk", "s_ys4.rlk"})
-            QVERIFY(QFile::copy(QStringLiteral(QUIB_SOURCE_DIR "/assets/sounds/") + QLatin1String(name),
-                                sounds_.filePath(QLatin1String(name))));
-        QVERIFY(QDir::setCurrent(sounds_.path()));
-    }
     void init()
     {
         StartTour();
@@ -59,9 +47,6 @@ private slots:
     void buttonsAndCloseRequestsOnlyHideTheBox();
     void aBoxComesBackAsItWasLeft();
     void boxesStayOpenAndWorkingOnOtherScreens();
-
-private:
-    QTemporaryDir sounds_;
 };
 
 void BoxesTest::boxesHaveTheirWindowSettings_data()

@@ -9,14 +9,11 @@
 #include "screens/Unit4.h"
 #include "screens/Unit5.h"
 
-#include <QDir>
-#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <memory>
 
 namespace {
@@ -64,15 +61,6 @@ public:
     }
 
 private slots:
-    void initTestCase()
-    {
-        // The picture menu plays its cue on the way; the cues lie beside us.
-        QVERIFY(sounds_.isValid());
-        for (const char* name : {"s_ys1.rlk", "s_ys2.rlk", "s_ys3.rlk", "s_ys4.rlk"})
-            QVERIFY(QFile::copy(QStringLiteral(QUIB_SOURCE_DIR "/assets/sounds/") + QLatin1String(name),
-                                sounds_.filePath(QLatin1String(name))));
-        QVERIFY(QDir::setCurrent(sounds_.path()));
-    }
     void init()
     {
         StartTour();
@@ -95,9 +83,6 @@ private slots:
     void resizingMovesNoControl();
     void exitAndCloseEndAtOnceWhateverIsOpen_data();
     void exitAndCloseEndAtOnceWhateverIsOpen();
-
-private:
-    QTemporaryDir sounds_;
 };
 
 void GalleryTest::galleryHasItsWindowSettings()
