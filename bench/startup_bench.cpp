@@ -5,18 +5,14 @@
 // shown. Each run is a fresh process; the clock runs from starting it until
 // it reports that its first paint is done. Also its peak memory.
 
+#include "BareProgram.h"
 #include "screens/Screens.h"
 #include "shell/Application.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPainter>
 #include <QProcess>
-#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -70,40 +66,12 @@ int RunProgram(int argc, char** argv)
     return Application->Run();
 }
 
-class Fill : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(192, 192, 192));
-    }
-};
-
 int RunBare(int argc, char** argv)
 {
     QApplication platform(argc, argv);
-    std::vector<QWidget*> windows;
-    for (int w = 0; w < 13; ++w) {
-        auto* window = new QWidget;
-        for (int c = 0; c < 10; ++c) {
-            QWidget* child = nullptr;
-            switch (c % 4) {
-            case 0: child = new QPushButton(QStringLiteral("Ok"), window); break;
-            case 1: child = new QLabel(QStringLiteral("Label"), window); break;
-            case 2: child = new QLineEdit(window); break;
-            default: child = new QCheckBox(window); break;
-            }
-            child->setGeometry(8, 8 + c * 24, 100, 21);
-        }
-        windows.push_back(window);
-    }
-    QWidget* splash = windows.front();
+    QWidget* splash = Bare::Windows().front();
     splash->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    auto* surface = new Fill;
-    surface->setParent(splash);
-    surface->setGeometry(0, 0, 399, 397);
-    surface->lower();
-    splash->resize(399, 397);
+    QWidget* surface = Bare::Cover(splash, QSize(399, 397));
     PaintWatch watch;
     surface->installEventFilter(&watch);
     splash->show();

@@ -10,6 +10,7 @@
 // as between a user's clicks.
 //   tour_bench [rounds]     rounds through the six viewers (default 20)
 
+#include "BareProgram.h"
 #include "screens/Screens.h"
 #include "screens/Unit2.h"
 #include "screens/Unit3.h"
@@ -20,16 +21,12 @@
 #include "shell/Application.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QProcess>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -362,39 +359,12 @@ int RunProgram(int argc, char** argv, int rounds)
 
 // ------------------------------------------------------------ bare Qt
 
-class Fill : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(192, 192, 192));
-    }
-};
-
 int RunBare(int argc, char** argv)
 {
     QApplication platform(argc, argv);
-    std::vector<QWidget*> windows;
-    for (int w = 0; w < 13; ++w) {
-        auto* window = new QWidget;
-        for (int c = 0; c < 10; ++c) {
-            QWidget* child = nullptr;
-            switch (c % 4) {
-            case 0: child = new QPushButton(QStringLiteral("Ok"), window); break;
-            case 1: child = new QLabel(QStringLiteral("Label"), window); break;
-            case 2: child = new QLineEdit(window); break;
-            default: child = new QCheckBox(window); break;
-            }
-            child->setGeometry(8, 8 + c * 24, 100, 21);
-        }
-        windows.push_back(window);
-    }
-    QWidget* shown = windows[1];
-    auto* surface = new Fill;
-    surface->setParent(shown);
-    surface->setGeometry(0, 0, 249, 116);
-    surface->lower();
-    shown->resize(249, 116);
+    // Shown as the gate is, its line edit focused.
+    QWidget* shown = Bare::Windows()[1];
+    Bare::Cover(shown, QSize(249, 116));
     shown->show();
     shown->findChild<QLineEdit*>()->setFocus();
     QTimer::singleShot(300, [] {
