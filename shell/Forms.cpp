@@ -43,9 +43,11 @@ protected:
         // A hidden screen gives back its window's pixel buffer, which is as
         // large as the window (a viewer's is over a megabyte); it is made
         // again, and the whole window painted, when the screen next shows.
+        // One pixel, not an empty size: the X11 buffer takes an invalid size
+        // for 65535 x 65535.
         if (!e->spontaneous())
             if (QBackingStore* store = backingStore())
-                store->resize(QSize());
+                store->resize(QSize(1, 1));
         QWidget::hideEvent(e);
     }
 

@@ -325,7 +325,7 @@ private slots:
             QTRY_COMPARE(onScreen(memo.x(), memo.y()), ToQColor(clRed));
             QCOMPARE(onScreen(face.x(), face.y()), ToQColor(clBtnFace));
             s->Hide();
-            QVERIFY(window->backingStore()->size().isEmpty());
+            QCOMPARE(window->backingStore()->size(), QSize(1, 1));
         }
     }
 
