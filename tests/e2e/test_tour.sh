@@ -40,7 +40,9 @@ keys Tab Return
 window "Галерея..." 5 >/dev/null || fail "Forward did not open the gallery"
 is_mapped "Прихожая..." && fail "the hall is still shown"
 check_geometry "Галерея..." 143 49 578 452
-gallery=$(window "Галерея...")
+# Without the gallery the rest of the tour cannot run (and xwininfo with no
+# window would wait for a click).
+gallery=$(window "Галерея...") || { fail "the gallery is not shown"; exit 1; }
 menubar=$(( $(xwininfo -id "$gallery" | awk '/Height:/ {print $2}') - 452 ))
 
 # Every text: the n-th item of the third menu.
