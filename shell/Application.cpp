@@ -10,6 +10,8 @@
 #include <QToolTip>
 #include <algorithm>
 #include <csignal>
+#include <cxxabi.h>
+#include <typeinfo>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/socket.h>
@@ -56,6 +58,20 @@ void InstallShutdownNotice()
     sa.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGHUP, &sa, nullptr);
+}
+
+// The name of the exception being handled, as the language spells it
+// ("std::bad_alloc").
+QString ExceptionTypeName()
+{
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    if (!type)
+        return QStringLiteral("unknown");
+    int status = 0;
+    char* name = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+    const QString out = QString::fromLatin1(status == 0 && name ? name : type->name());
+    std::free(name);
+    return out;
 }
 
 QString HexAddress(const void* address)
@@ -191,6 +207,8 @@ void TApplication::WindowActivated(TForm* form)
 
 void TApplication::Dispatch(const std::function<void()>& handler)
 {
+    if (startupFailed_)
+        return;
     try {
         handler();
     } catch (const Exception& e) {
@@ -227,14 +245,33 @@ void TApplication::ShowMessage(const QString& text)
     ReactivateAfterBox(before);
 }
 
-void TApplication::StartupFailure(const Exception& e)
+void TApplication::StartupFailure(const void* builder)
 {
+    // From here on the program only ends: a timer of a screen built already
+    // (the splash's) must not run its handler inside the box below and reach
+    // for a screen that was never made.
+    startupFailed_ = true;
+    QString className;
+    QString message;
+    const void* address = builder;
+    try {
+        throw;
+    } catch (const Exception& e) {
+        className = e.ClassName();
+        message = e.Message();
+        address = e.Address();
+    } catch (const std::exception& e) {
+        className = ExceptionTypeName();
+        message = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        className = ExceptionTypeName();
+    }
     const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     const QString text = QStringLiteral("Exception %1 in module %2 at %3.\n%4")
-                             .arg(e.ClassName(), module, HexAddress(e.Address()),
-                                  e.Message().isEmpty() || e.Message().endsWith(QLatin1Char('.'))
-                                      ? e.Message()
-                                      : e.Message() + QLatin1Char('.'));
+                             .arg(className, module, HexAddress(address),
+                                  message.isEmpty() || message.endsWith(QLatin1Char('.'))
+                                      ? message
+                                      : message + QLatin1Char('.'));
     Trace::Step(QStringLiteral("startup-failure"), text);
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("StartupFailureBox"));
@@ -262,6 +299,9 @@ void TApplication::Terminate()
 
 void TApplication::EndAtOnce(int exitCode)
 {
+    // A log-off while the start-up failure box is up still ends in failure.
+    if (startupFailed_)
+        exitCode = 1;
     RunExitPath();
     Trace::Step(QStringLiteral("exit"), QString::number(exitCode));
     EndProcess(exitCode);

@@ -18,15 +18,16 @@ public:
     void SetTitle(const QString& title) { title_ = title; }
     const QString& Title() const { return title_; }
 
-    // Creates a screen. A failure here is a start-up failure: the failure box,
-    // then the exit path with exit code 1.
+    // Creates a screen. Any failure here, the program's own or not (memory
+    // running out while a screen is built), is a start-up failure: the
+    // failure box, then the exit path with exit code 1.
     template <class T>
     void CreateForm(T*& ref)
     {
         try {
-            ref = new T();
-        } catch (const Exception& e) {
-            StartupFailure(e);
+            ref = Build<T>();
+        } catch (...) {
+            StartupFailure(reinterpret_cast<const void*>(&Build<T>));
         }
     }
 
@@ -72,7 +73,14 @@ public:
 private:
     void Activate(TForm* form, bool fromOwnStep);
     void RunExitPath();
-    [[noreturn]] void StartupFailure(const Exception& e);
+    template <class T>
+    static T* Build()
+    {
+        return new T();
+    }
+    // Reports the exception being handled; `builder` stands for the failing
+    // code when the exception does not say where it was raised.
+    [[noreturn]] void StartupFailure(const void* builder);
 
     QString title_;
     std::vector<TForm*> forms_;       // creation order
@@ -83,6 +91,9 @@ private:
     bool terminated_ = false;
     bool exiting_ = false;
     bool initialized_ = false;
+    // Set when start-up failed: no handler runs any more, since the screens
+    // a handler reaches may never have been built.
+    bool startupFailed_ = false;
 };
 
 extern TApplication* const Application;

@@ -4,6 +4,7 @@
 #include "support/Support.h"
 
 #include <QBackingStore>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -12,7 +13,6 @@
 #include <QScrollArea>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QStyle>
 #include <QTimer>
 
@@ -35,14 +35,31 @@ public:
     int activations = 0;
 };
 
+// A screen whose building fails in the way QUIB_FAILURE names: "own" (the
+// program's Exception), "bad_alloc" (memory ran out) or "int" (a thrown value
+// that is no exception class at all).
 class FailingScreen : public TForm {
 public:
     FailingScreen()
         : TForm({.Name = QStringLiteral("Broken"), .BorderStyle = bsDialog, .ClientWidth = 10, .ClientHeight = 10})
     {
+        const QString how = qEnvironmentVariable("QUIB_FAILURE");
+        if (how == QLatin1String("bad_alloc"))
+            throw std::bad_alloc();
+        if (how == QLatin1String("int"))
+            throw 42;
         throw Exception(QStringLiteral("Не удалось построить экран"));
     }
+    void Poke() { Trace::Step(QStringLiteral("poked"), Name()); }
 };
+
+// A click that comes the way the window system delivers it, through the
+// window, where a modal box can refuse it.
+void UserClick(TButton* button)
+{
+    QWidget* w = button->Widget();
+    QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), w->rect().center()));
+}
 
 QColor PixelAt(QWidget* w, int x, int y) { return w->grab().toImage().pixelColor(x, y); }
 
@@ -53,15 +70,46 @@ class ShellTest : public QObject {
 public:
     ShellTest()
     {
+        // The first screen's timer reaches for the second screen, as the
+        // splash does for the gate; the second one cannot be built. The box
+        // is held open for ten of the timer's intervals.
         RegisterScenario(QStringLiteral("startup-failure"), [] {
             Application->Initialize();
             Application->SetTitle(QStringLiteral("Quib"));
-            Screen* first = nullptr;
-            FailingScreen* broken = nullptr;
-            DismissNextBox(Qt::Key_Return);
+            static Screen* first = nullptr;
+            static FailingScreen* broken = nullptr;
+            QElapsedTimer clock;
+            QTimer holder;
+            holder.setInterval(20);
+            QObject::connect(&holder, &QTimer::timeout, [&] {
+                QWidget* box = QApplication::activeModalWidget();
+                if (box && clock.elapsed() >= 10 * 30)
+                    QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+            });
+            holder.start();
+            clock.start();
             Application->CreateForm(first);
+            auto* timer = new TTimer(first, {.Name = QStringLiteral("startup"), .Interval = 30});
+            timer->SetOnTimer([](TObject*) {
+                Trace::Step(QStringLiteral("tick"), QStringLiteral("startup"));
+                broken->Poke();
+            });
             Application->CreateForm(broken);
             return Application->Run(); // never reached
+        });
+        // The main screen closed from a running handler: the orderly end.
+        RegisterScenario(QStringLiteral("close-main"), [] {
+            Application->Initialize();
+            Screen* a = nullptr;
+            Screen* b = nullptr;
+            Application->CreateForm(a);
+            Application->CreateForm(b);
+            a->OnClose = [](TObject*, TCloseAction&) { Trace::Step(QStringLiteral("onclose"), QStringLiteral("A")); };
+            QTimer::singleShot(0, [a] {
+                a->Window()->close(); // as the frame's close button
+                Trace::Step(QStringLiteral("visible"), a->Window()->isVisible() ? QStringLiteral("A") : QString());
+            });
+            return Application->Run();
         });
         RegisterScenario(QStringLiteral("end-at-once-in-handler"), [] {
             Application->Initialize();
@@ -154,21 +202,40 @@ private slots:
 
     void messageBoxCarriesTheTitleAndDisablesTheScreens()
     {
-        Screen* s = nullptr;
+        Screen *s = nullptr, *other = nullptr;
         Application->CreateForm(s);
+        Application->CreateForm(other);
+        auto* button = new TButton(s, s, {.Name = QStringLiteral("Button1")});
+        auto* otherButton = new TButton(other, other, {.Name = QStringLiteral("Button1")});
+        int clicks = 0;
+        button->OnClick = [&](TObject*) { ++clicks; };
+        otherButton->OnClick = [&](TObject*) { ++clicks; };
+        other->Show();
         s->Show();
-        bool blocked = false;
         QString caption;
-        QTimer::singleShot(50, [&] {
+        int clicksWhileUp = -1;
+        // Waits for the box, clicks both screens' buttons as a user would,
+        // and always closes the box, so that a failure cannot hang the test.
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box);
+            if (!box)
+                return;
+            poll.stop();
             caption = box->windowTitle();
-            blocked = QApplication::activeModalWidget() != s->Window() && !s->Window()->isActiveWindow();
+            UserClick(button);
+            UserClick(otherButton);
+            clicksWhileUp = clicks;
             box->button(QMessageBox::Ok)->click();
         });
+        poll.start();
         ShowMessage(QStringLiteral("Привет"));
         QCOMPARE(caption, QStringLiteral("Quib"));
-        QVERIFY(blocked);
+        QCOMPARE(clicksWhileUp, 0);
+        // Afterwards the same click goes through.
+        UserClick(button);
+        QCOMPARE(clicks, 1);
     }
 
     void showAndHideAreNoOpsWhenAlreadySo()
@@ -234,15 +301,13 @@ private slots:
 
     void closeRequestOnTheMainScreenIsTheOrderlyEnd()
     {
-        Screen* a = nullptr;
-        Application->CreateForm(a);
-        a->Show();
-        QSignalSpy quit(qApp, &QCoreApplication::aboutToQuit);
-        bool closedHandlerRan = false;
-        a->OnClose = [&](TObject*, TCloseAction&) { closedHandlerRan = true; };
-        a->Window()->close(); // as the frame's close button
-        QVERIFY(closedHandlerRan);
-        QVERIFY(a->Window()->isVisible()); // the main screen itself is not hidden
+        const ChildResult r = RunChild(QStringLiteral("close-main"));
+        QCOMPARE(r.exitCode, 0);
+        const qsizetype close = r.steps.indexOf(QStringLiteral("onclose A"));
+        QVERIFY2(close > 0, qPrintable(r.stderrText));
+        // The handler runs, the main screen itself is not hidden, the code
+        // after the request goes on, and then the exit path.
+        COMPARE_STEPS(r.steps.mid(close), (QStringList{"onclose A", "visible A", "destroy B", "destroy A", "exit 0"}));
     }
 
     void closeRequestHidesAScreenWithoutHandler()
@@ -273,18 +338,27 @@ private slots:
         COMPARE_STEPS(tail, (QStringList{"destroy B", "destroy A", "exit 0"}));
     }
 
+    void startupFailureShowsItsBoxAndEndsWithCodeOne_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the program's own") << "own" << "Exception Exception in module \\S+ at [0-9A-F]{8,}\\.\nНе удалось построить экран\\.$";
+        QTest::newRow("memory ran out") << "bad_alloc" << "Exception std::bad_alloc in module \\S+ at [0-9A-F]{8,}\\.\nstd::bad_alloc\\.$";
+        QTest::newRow("no exception class") << "int" << "Exception int in module \\S+ at [0-9A-F]{8,}\\.\n$";
+    }
     void startupFailureShowsItsBoxAndEndsWithCodeOne()
     {
-        const ChildResult r = RunChild(QStringLiteral("startup-failure"));
-        QCOMPARE(r.exitCode, 1);
-        const QString failure = r.steps.filter(QStringLiteral("startup-failure")).value(0);
-        QVERIFY2(failure.contains(QRegularExpression(
-                     QStringLiteral("Exception Exception in module \\S+ at [0-9A-F]{8,}\\.\nНе удалось построить экран\\.$"))),
-                 qPrintable(failure));
-        // The broken screen is not registered; the one built before it is destroyed.
-        QVERIFY(r.steps.contains(QStringLiteral("destroy A")));
-        QVERIFY(!r.steps.contains(QStringLiteral("show A")));
-        QCOMPARE(r.steps.last(), QStringLiteral("exit 1"));
+        QFETCH(QString, failure);
+        QFETCH(QString, text);
+        const ChildResult r = RunChild(QStringLiteral("startup-failure"), {"QUIB_FAILURE=" + failure});
+        QVERIFY2(r.exitCode == 1, qPrintable(QStringLiteral("exit %1: %2").arg(r.exitCode).arg(r.stderrText)));
+        const QStringList failures = r.steps.filter(QRegularExpression(QStringLiteral("^startup-failure ")));
+        QCOMPARE(failures.size(), 1);
+        QVERIFY2(failures.first().contains(QRegularExpression(text)), qPrintable(failures.first()));
+        // No handler runs while the box is up; the screen that failed is not
+        // registered; the one built before it is destroyed.
+        COMPARE_STEPS(r.steps.mid(r.steps.indexOf(failures.first()) + 1), (QStringList{"destroy A", "exit 1"}));
+        QVERIFY(r.steps.filter(QStringLiteral("show")).isEmpty());
     }
 
     void laterWindowedSiblingsLieAboveAndShowingDoesNotRaise()
