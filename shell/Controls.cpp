@@ -357,6 +357,11 @@ void TWinControl::SetFocus()
 void TWinControl::PaintSurface(QPainter& painter)
 {
     painter.fillRect(ClientWidget()->rect(), ToQColor(Color()));
+    PaintGraphicControls(painter);
+}
+
+void TWinControl::PaintGraphicControls(QPainter& painter)
+{
     for (TControl* c : controls_) {
         auto* g = dynamic_cast<TGraphicControl*>(c);
         if (!g || !g->Visible())
@@ -521,7 +526,8 @@ void TPanel::PaintSurface(QPainter& painter)
     painter.setFont(Font().ToQFont());
     painter.setPen(ToQColor(Font().Color));
     painter.drawText(r.adjusted(1, 1, -1, -1), Qt::AlignCenter | Qt::TextSingleLine, caption_);
-    TWinControl::PaintSurface(painter);
+    // Over the face and bevel, not under a second fill of the face.
+    PaintGraphicControls(painter);
 }
 
 // -------------------------------------------------------------------- TTimer

@@ -167,6 +167,8 @@ public:
 
     // Paints background, frame and graphic children of a surface control.
     virtual void PaintSurface(QPainter& painter);
+    // The graphic children alone, in creation order, over what is painted.
+    void PaintGraphicControls(QPainter& painter);
 
     // Internal: called by children on creation and destruction.
     void InsertControl(TControl* control);

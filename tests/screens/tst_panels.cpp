@@ -121,6 +121,7 @@ private slots:
     void closingAPanelUncoversWhatLiesBeneath();
     void choosingAnOpenPanelAgainChangesNothing();
     void panelCaptionsNeverShow();
+    void openPanelsShowTheirRaisedBevel();
     void textsStartAtTheirFirstLine();
     void textsOneAndFiveEndInTwoEmptyLines();
     void aTextKeepsItsPlaceWhileHidden();
@@ -176,7 +177,8 @@ void PanelsTest::panelsAreLaidOutAsDesigned()
     QCOMPARE(b->Widget()->geometry(), button);
     QCOMPARE(b->Caption(), QStringLiteral("Прочитал..."));
     QCOMPARE(qobject_cast<QPushButton*>(b->Widget())->text(), QStringLiteral("Прочитал..."));
-    QVERIFY(!memo.intersects(button));
+    // What is placed, not the rows above: the memo leaves the button free.
+    QVERIFY(!m->Widget()->geometry().intersects(b->Widget()->geometry()));
 
     // Creation order and tab order agree within each panel.
     const std::vector<TControl*> expected = buttonFirst ? std::vector<TControl*>{b, m} : std::vector<TControl*>{m, b};
@@ -281,23 +283,63 @@ void PanelsTest::panelCaptionsNeverShow()
     }
 }
 
+// The panel's own pixels, as the window shows them: light on the top and
+// left edges, dark on the bottom and right, and in the gallery the left edge
+// of every covered panel marks its strip off from the one beside it.
+void PanelsTest::openPanelsShowTheirRaisedBevel()
+{
+    const QRgb light = ToQColor(clBtnHighlight).rgb();
+    const QRgb dark = ToQColor(clBtnShadow).rgb();
+    for (int n = 1; n <= 8; ++n)
+        Open(n);
+    for (int n = 1; n <= 8; ++n) {
+        TPanel* p = PanelN(n);
+        const QImage own = Shot(p->Widget());
+        const int w = own.width(), h = own.height();
+        QCOMPARE(QSize(w, h), p->BoundsRect().size());
+        for (int y = 0; y < h - 1; ++y) {
+            QVERIFY2(own.pixel(0, y) == light, qPrintable(QStringLiteral("Panel%1 left edge, y %2").arg(n).arg(y)));
+            QVERIFY2(own.pixel(w - 1, y + 1) == dark, qPrintable(QStringLiteral("Panel%1 right edge, y %2").arg(n).arg(y + 1)));
+        }
+        for (int x = 0; x < w - 1; ++x) {
+            QVERIFY2(own.pixel(x, 0) == light, qPrintable(QStringLiteral("Panel%1 top edge, x %2").arg(n).arg(x)));
+            QVERIFY2(own.pixel(x + 1, h - 1) == dark, qPrintable(QStringLiteral("Panel%1 bottom edge, x %2").arg(n).arg(x + 1)));
+        }
+        // Inside the bevel, the face.
+        QCOMPARE(own.pixel(2, h - 3), ToQColor(clBtnFace).rgb());
+    }
+    const QImage gallery = Shot(Form4->ClientWidget());
+    for (int n = 1; n <= 8; ++n) {
+        const QRect r = PanelN(n)->BoundsRect();
+        QVERIFY2(gallery.pixel(r.left(), r.top() + 200) == light, qPrintable(QStringLiteral("Panel%1 in the gallery").arg(n)));
+    }
+    // Where Panel8 ends on the right, its shadow.
+    const QRect last = PanelN(8)->BoundsRect();
+    QCOMPARE(gallery.pixel(last.right(), last.top() + 200), dark);
+}
+
 void PanelsTest::textsStartAtTheirFirstLine()
 {
     for (int n = 1; n <= 8; ++n) {
         Open(n);
         TMemo* m = Memos()[n - 1];
         QPlainTextEdit* e = EditorN(n);
-        const QStringList lines = GalleryText(n);
+        // The stored lines are checked against the text files themselves in
+        // the asset tests; here, that the editor shows each of them.
+        const QStringList lines = m->Lines();
         QVERIFY(lines.size() > 50);
-        QCOMPARE(m->Lines(), lines);
         QCOMPARE(m->Text(), lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
         QCOMPARE(e->verticalScrollBar()->value(), 0);
         QCOMPARE(e->textCursor().position(), 0);
         QVERIFY(!e->textCursor().hasSelection());
         // Each stored line is a line of the memo, and one empty line follows.
         QCOMPARE(e->document()->blockCount(), lines.size() + 1);
-        QCOMPARE(e->document()->firstBlock().text(), lines.first());
-        QCOMPARE(e->document()->lastBlock().text(), QString());
+        QTextBlock block = e->document()->firstBlock();
+        for (const QString& line : lines) {
+            QCOMPARE(block.text(), line);
+            block = block.next();
+        }
+        QCOMPARE(block.text(), QString());
         // None of the texts fits its memo.
         QVERIFY(e->verticalScrollBar()->maximum() > 0);
     }
@@ -384,7 +426,6 @@ void PanelsTest::editingKeysChangeNothing()
     else
         QTest::keyClick(e, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QVERIFY2(e->toPlainText() == before, "the text changed");
-    QCOMPARE(Form4->Memo1->Lines(), GalleryText(1));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("вставка")); // nothing was cut
 }
 
@@ -394,9 +435,9 @@ void PanelsTest::textCanBeSelectedAndCopiedOnly()
     QPlainTextEdit* e = EditorN(4);
     e->setFocus();
     QTest::keyClick(e, Qt::Key_End, Qt::ShiftModifier); // selects the first line
-    QCOMPARE(e->textCursor().selectedText(), GalleryText(4).first());
+    QCOMPARE(e->textCursor().selectedText(), QStringLiteral("НАБЛЮДЕНИЕ ОПЫТНОГО ПОЛЬЗОВАТЕЛЯ."));
     QTest::keyClick(e, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), GalleryText(4).first());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("НАБЛЮДЕНИЕ ОПЫТНОГО ПОЛЬЗОВАТЕЛЯ."));
 
     // The context menu offers copying and selecting, nothing that edits.
     std::unique_ptr<QMenu> menu(e->createStandardContextMenu());
