@@ -25,7 +25,7 @@ record() {
     cat "$file"
 }
 
-for t in jpeg record bitmap icon wave; do mkdir -p "$seeds/$t" "$corpus/$t"; done
+for t in jpeg record bitmap icon wave gatepassword; do mkdir -p "$seeds/$t" "$corpus/$t"; done
 cp "$src"/assets/pictures/*.jpg "$src"/tests/fixtures/pictures/*.jpg "$seeds/jpeg/"
 cp "$src"/assets/pictures/*.bmp "$seeds/bitmap/"
 cp "$src"/assets/pictures/*.ico "$seeds/icon/"
@@ -48,9 +48,19 @@ if command -v sox >/dev/null; then
     sox -r 22050 -c 2 -n -e signed-integer -b 16 "$seeds/wave/stereo.wav" synth 0.05 sine 440 2>/dev/null || true
 fi
 
+# GatePassword values: the shipped hash, and the forms the README and the
+# common tools write.
+shipped='$argon2id$v=19$m=19456,t=2,p=1$dUPNJmPeHlI7T8fzNcNsAg$3gkuBC69560NJkswiV1oAoA/2iP+kiVOhwgXLUWD/ok'
+printf %s "$shipped" >"$seeds/gatepassword/shipped"
+printf %s "${shipped/m=19456,t=2,p=1/m=8,t=1,p=1}" >"$seeds/gatepassword/cheap"
+printf %s "${shipped/p=1/p=4}" >"$seeds/gatepassword/four-lanes"
+printf %s "${shipped/argon2id/argon2i}" >"$seeds/gatepassword/argon2i"
+printf %s 'trampel' >"$seeds/gatepassword/plain"
+printf %s '$2y$10$QeT9zTl1d7gSxvzqK8CEUeWbGJcl6kXgVb3XvQf0hRZJz5Tq5hD6y' >"$seeds/gatepassword/bcrypt"
+
 failed=0
 summary=()
-for t in jpeg record bitmap icon wave; do
+for t in jpeg record bitmap icon wave gatepassword; do
     bin=$build/fuzz/fuzz_$t
     log=$logs/$t.log
     echo "== fuzz_$t: $seconds s"

@@ -1,8 +1,13 @@
 #include "shell/GatePassword.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
+#include <cerrno>
+#include <cstring>
 #include <sodium.h>
+#include <sys/mman.h>
 
 namespace {
 
@@ -37,11 +42,22 @@ QString HowToFix()
                              + HowToFix());
 }
 
+EGatePasswordError Unreadable(const QString& file)
+{
+    return EGatePasswordError(QStringLiteral("Файл настроек %1 не удаётся прочитать. Дайте программе право читать "
+                                             "его или удалите его, чтобы вернуть пароль, заданный при поставке")
+                                  .arg(Quoted(file)));
+}
+
 } // namespace
 
 TGatePassword TGatePassword::FromUserSettings()
 {
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quib"), QStringLiteral("Quib"));
+    // Only the one file the README and every message name: Qt would also
+    // read an organisation-wide file beside it and the system's files, and a
+    // value from there would be reported as coming from the user's file.
+    settings.setFallbacksEnabled(false);
     return FromSettings(settings);
 }
 
@@ -53,10 +69,7 @@ TGatePassword TGatePassword::FromSettings(QSettings& settings)
     // A file that is there but cannot be read might hold the user's own
     // hash: falling back to the shipped word would open the gate to it.
     if (settings.status() == QSettings::AccessError)
-        throw EGatePasswordError(
-            QStringLiteral("Файл настроек %1 не удаётся прочитать. Дайте программе право читать его или "
-                           "удалите его, чтобы вернуть пароль, заданный при поставке")
-                .arg(Quoted(file)));
+        throw Unreadable(file);
     if (settings.status() == QSettings::FormatError)
         throw EGatePasswordError(
             QStringLiteral("Файл настроек %1 повреждён: это не INI-файл. Исправьте его (строка вида "
@@ -64,8 +77,17 @@ TGatePassword TGatePassword::FromSettings(QSettings& settings)
                            "при поставке")
                 .arg(Quoted(file)));
 
-    if (!value.isValid())
+    if (!value.isValid()) {
+        // Qt takes a file it cannot open for an empty one: a link that leads
+        // nowhere, or a file without read permission, ends up here.
+        const QFileInfo where(file);
+        if (where.exists() || where.isSymLink()) {
+            QFile probe(file);
+            if (!probe.open(QIODevice::ReadOnly))
+                throw Unreadable(file);
+        }
         return FromHash(ShippedHash(), file);
+    }
     // Unquoted, the hash's "m=...,t=...,p=..." makes the INI reader split
     // the value at its commas; joined again it is the hash as written.
     const QString hash = value.typeId() == QMetaType::QStringList
@@ -82,11 +104,12 @@ TGatePassword TGatePassword::FromHash(const QString& hash, const QString& file)
     if (!hash.startsWith(QLatin1Char('$')))
         WrongValue(file, QStringLiteral("не является хешем пароля: похоже, в ней записан сам пароль, а "
                                         "открытым текстом его хранить нельзя"));
-    if (!hash.startsWith(QLatin1String("$argon2id$")) && !hash.startsWith(QLatin1String("$argon2i$")))
+    // Argon2id alone, as documented: libsodium would verify Argon2i too.
+    if (!hash.startsWith(QLatin1String("$argon2id$")))
         WrongValue(file, QStringLiteral("содержит хеш неизвестного вида, а нужен хеш Argon2id"));
 
     static const QRegularExpression encoded(QStringLiteral(
-        R"(^\$argon2(?:id|i)\$v=19\$m=(\d{1,10}),t=(\d{1,10}),p=(\d{1,4})\$[A-Za-z0-9+/]+\$[A-Za-z0-9+/]+$)"));
+        R"(^\$argon2id\$v=19\$m=(\d{1,10}),t=(\d{1,10}),p=(\d{1,4})\$[A-Za-z0-9+/]+\$[A-Za-z0-9+/]+$)"));
     const QRegularExpressionMatch parts = encoded.match(hash);
     // libsodium takes the encoded hash as a buffer of crypto_pwhash_STRBYTES
     // holding a NUL-terminated string; kept that way, it never reads past it.
@@ -99,14 +122,17 @@ TGatePassword TGatePassword::FromHash(const QString& hash, const QString& file)
 
     const long long memoryKiB = parts.captured(1).toLongLong();
     const long long passes = parts.captured(2).toLongLong();
-    if (memoryKiB * passes > MaxCostKiBPasses)
-        WrongValue(file, QStringLiteral("содержит хеш Argon2 со слишком дорогой проверкой (m=%1 КиБ, t=%2; "
-                                        "произведение m × t должно быть не больше %3), и каждая попытка "
+    const long long lanes = parts.captured(3).toLongLong();
+    if (CheckCost(memoryKiB, passes, lanes) > MaxCostKiBPasses)
+        WrongValue(file, QStringLiteral("содержит хеш Argon2 со слишком дорогой проверкой (m=%1 КиБ, t=%2, p=%3; "
+                                        "величина t × (m + %4 × p) должна быть не больше %5), и каждая попытка "
                                         "входа длилась бы секунды")
                              .arg(memoryKiB)
                              .arg(passes)
+                             .arg(lanes)
+                             .arg(LaneCostKiB)
                              .arg(MaxCostKiBPasses));
-    return TGatePassword(bytes);
+    return TGatePassword(bytes, memoryKiB);
 }
 
 QString TGatePassword::Hash() const { return QString::fromLatin1(hash_.constData()); }
@@ -119,11 +145,31 @@ QString TGatePassword::SettingsFile()
         .fileName();
 }
 
+long long TGatePassword::CheckCost(long long memoryKiB, long long passes, long long lanes)
+{
+    return passes * (memoryKiB + LaneCostKiB * lanes);
+}
+
 bool TGatePassword::Matches(const QString& typed) const
 {
     if (typed.isEmpty())
         return false;
     InitSodium();
     const QByteArray utf8 = typed.toUtf8();
-    return crypto_pwhash_str_verify(hash_.constData(), utf8.constData(), std::size_t(utf8.size())) == 0;
+    // libsodium answers -1 with EINVAL both for another word and for a check
+    // it could not make because the hash's memory was not to be had. A check
+    // that failed must not greet the user as if the word were wrong: when
+    // that memory cannot be had now either, the answer is not to be trusted.
+    if (crypto_pwhash_str_verify(hash_.constData(), utf8.constData(), std::size_t(utf8.size())) == 0)
+        return true;
+    const std::size_t bytes = std::size_t(memoryKiB_) * 1024;
+    void* probe = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (probe != MAP_FAILED) {
+        ::munmap(probe, bytes);
+        return false;
+    }
+    const int error = errno;
+    if (error == ENOMEM)
+        throw Exception(QStringLiteral("Пароль не удалось проверить: не хватило памяти"));
+    throw Exception(QStringLiteral("Пароль не удалось проверить: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
 }

@@ -32,6 +32,13 @@ public:
     // passes (libsodium's "moderate" preset, 256 MiB x 3, fits); beyond it
     // every try would keep the user waiting for seconds.
     static constexpr long long MaxCostKiBPasses = 1024LL * 1024;
+    // Lanes cost time of their own: libsodium works them one after another,
+    // and 2432 lanes over 19 MiB took 2.2 times as long as one lane (the
+    // most lanes that memory allows, since each needs 8 KiB). Each lane is
+    // counted as this much more memory in every pass.
+    static constexpr long long LaneCostKiB = 16;
+    // What a check costs, in KiB of memory times passes.
+    static long long CheckCost(long long memoryKiB, long long passes, long long lanes);
 
     // The user's setting, from the program's configuration file (see
     // SettingsFile), or the shipped hash when none is configured. Raises
@@ -52,16 +59,19 @@ public:
     // Exact equality with the pass word: same characters in the same order,
     // case significant, nothing trimmed. The typed text is hashed as UTF-8,
     // which is one-to-one on every text the field can hold, so equality means
-    // what it did for Windows-1251 text. An empty text never matches.
+    // what it did for Windows-1251 text. An empty text never matches. Raises
+    // Exception when the check cannot be made (memory runs out).
     bool Matches(const QString& typed) const;
 
     // The encoded hash in force.
     QString Hash() const;
 
 private:
-    explicit TGatePassword(QByteArray hash)
+    TGatePassword(QByteArray hash, long long memoryKiB)
         : hash_(std::move(hash))
+        , memoryKiB_(memoryKiB)
     {
     }
     QByteArray hash_; // NUL-padded to the size libsodium reads
+    long long memoryKiB_; // what one check needs
 };

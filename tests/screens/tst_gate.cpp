@@ -10,6 +10,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QTimer>
 #include <cstdio>
@@ -163,7 +164,21 @@ public:
                             qPrintable(QString(target).replace(QLatin1Char('\n'), QLatin1String("\\n"))));
                 std::fflush(stdout);
             });
-            BoxDismisser boxes;
+            // A failure box is held open past the splash time (the splash
+            // timer runs from Form1's building, which comes after this), as
+            // a user still reading it would.
+            QElapsedTimer clock;
+            clock.start();
+            QTimer holder;
+            holder.setInterval(50);
+            QObject::connect(&holder, &QTimer::timeout, [&] {
+                QWidget* box = QApplication::activeModalWidget();
+                if (!box || !Form1 || clock.elapsed() < Form1->startup->Interval() + 1000)
+                    return;
+                Trace::Step(QStringLiteral("mark"), QStringLiteral("held"));
+                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+            });
+            holder.start();
             StartTour();
             Trace::Step(QStringLiteral("mark"), QStringLiteral("started"));
             return 0;
@@ -528,36 +543,66 @@ private slots:
     }
 
     // The configuration a user may have written, as the program starts on it.
+    // A value that cannot serve shows the failure box, which stays up for as
+    // long as the user reads it, and the program ends with exit code 1.
     void startUpWithConfiguration_data()
     {
         QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("kind"); // "file", "folder" (in the file's place), "loop" (a link to itself)
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("complaint");
+        QTest::addColumn<QString>("remedy");
         const QByteArray shipped = TGatePassword::ShippedHash().toLatin1();
-        QTest::newRow("no file") << QByteArray() << 0 << QString();
-        QTest::newRow("no GatePassword line") << QByteArray("[General]\nOther=1\n") << 0 << QString();
-        QTest::newRow("hash in quotes") << "[General]\nGatePassword=\"" + shipped + "\"\n" << 0 << QString();
-        QTest::newRow("hash without quotes") << "GatePassword=" + shipped + "\n" << 0 << QString();
+        const QString file = QStringLiteral("file");
+        const QString line = QStringLiteral("удалите строку GatePassword");
+        const QString whole = QStringLiteral("удалите его");
+        QTest::newRow("no file") << QByteArray() << file << 0 << QString() << QString();
+        QTest::newRow("no GatePassword line") << QByteArray("[General]\nOther=1\n") << file << 0 << QString() << QString();
+        QTest::newRow("hash in quotes") << "[General]\nGatePassword=\"" + shipped + "\"\n" << file << 0 << QString() << QString();
+        QTest::newRow("hash without quotes") << "GatePassword=" + shipped + "\n" << file << 0 << QString() << QString();
         QTest::newRow("pass word in plain text")
-            << QByteArray("[General]\nGatePassword=trampel\n") << 1 << "открытым текстом";
-        QTest::newRow("empty value") << QByteArray("[General]\nGatePassword=\n") << 1 << "пуста";
+            << QByteArray("[General]\nGatePassword=trampel\n") << file << 1 << "открытым текстом" << line;
+        QTest::newRow("empty value") << QByteArray("[General]\nGatePassword=\n") << file << 1 << "пуста" << line;
         QTest::newRow("hash cut short")
-            << "[General]\nGatePassword=\"" + shipped.chopped(2) + "\"\n" << 1 << "повреждённый";
+            << "[General]\nGatePassword=\"" + shipped.chopped(2) + "\"\n" << file << 1 << "повреждённый" << line;
         QTest::newRow("another kind of hash")
-            << QByteArray("GatePassword=\"$2y$10$QeT9zTl1d7gSxvzqK8CEUeWbGJcl6kXgVb3XvQf0hRZJz5Tq5hD6y\"\n") << 1
-            << "неизвестного вида";
+            << QByteArray("GatePassword=\"$2y$10$QeT9zTl1d7gSxvzqK8CEUeWbGJcl6kXgVb3XvQf0hRZJz5Tq5hD6y\"\n") << file << 1
+            << "неизвестного вида" << line;
+        QTest::newRow("too expensive")
+            << "GatePassword=" + QByteArray(shipped).replace("m=19456", "m=4194304") + "\n" << file << 1
+            << "слишком дорогой" << line;
+        QTest::newRow("a folder where the file belongs") << QByteArray() << QStringLiteral("folder") << 1
+                                                         << "не удаётся прочитать" << whole;
+        QTest::newRow("unreadable file") << QByteArray() << QStringLiteral("loop") << 1 << "не удаётся прочитать" << whole;
+        QByteArray junk;
+        for (int i = 0; i < 4096; ++i)
+            junk += char((i * 7919 + 13) % 256);
+        QTest::newRow("binary junk") << junk << file << 1 << "" << whole;
+        QTest::newRow("binary junk as the value") << "GatePassword=" + junk.left(200).replace('\n', 'x').replace('\r', 'x') + "\n"
+                                                  << file << 1 << "" << line;
+        QTest::newRow("a very long value") << "GatePassword=" + shipped + QByteArray(1 << 20, 'A') + "\n" << file << 1
+                                           << "повреждённый" << line;
     }
 
     void startUpWithConfiguration()
     {
         QFETCH(QByteArray, ini);
+        QFETCH(QString, kind);
         QFETCH(int, exitCode);
         QFETCH(QString, complaint);
+        QFETCH(QString, remedy);
         QTemporaryDir home;
-        if (!ini.isNull())
+        const QString path = home.path() + QStringLiteral("/Quib/Quib.ini");
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path));
+        else if (kind == QLatin1String("loop"))
+            QVERIFY(QDir().mkpath(home.path() + QStringLiteral("/Quib")) && QFile::link(path, path));
+        else if (!ini.isNull())
             WriteIni(home.path(), ini);
         const ChildResult r = RunChild(QStringLiteral("start-up"), {"XDG_CONFIG_HOME=" + home.path()});
-        QCOMPARE(r.exitCode, exitCode);
+        // Never a crash: the failure box held past the splash time, then the
+        // exit path and exit code 1.
+        QVERIFY2(r.exitCode == exitCode, qPrintable(QStringLiteral("exit %1\n%2\n%3").arg(r.exitCode).arg(r.steps.join(u'\n'), r.stderrText)));
         if (exitCode == 0) {
             QVERIFY(r.steps.contains(QStringLiteral("mark started")));
             return;
@@ -569,13 +614,13 @@ private slots:
         const QString& text = failures.first();
         QVERIFY2(text.contains(QLatin1String("Exception EGatePasswordError in module")), qPrintable(text));
         QVERIFY2(text.contains(complaint), qPrintable(text));
-        QVERIFY2(text.contains(home.path() + QStringLiteral("/Quib/Quib.ini")), qPrintable(text));
-        QVERIFY2(text.contains(QLatin1String("argon2")) && text.contains(QStringLiteral("удалите строку GatePassword")),
-                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("«%1»").arg(path)), qPrintable(text));
+        QVERIFY2(text.contains(remedy), qPrintable(text));
         // It never repeats the value, which may be somebody's pass word.
         QVERIFY(!text.contains(QLatin1String("trampel")));
         QVERIFY(r.steps.filter(QRegularExpression(QStringLiteral("^show "))).isEmpty());
-        QCOMPARE(r.steps.mid(r.steps.size() - 2), (QStringList{"destroy Form1", "exit 1"}));
+        COMPARE_STEPS(r.steps.mid(r.steps.indexOf(failures.first()) + 1),
+                      (QStringList{"mark held", "destroy Form1", "exit 1"}));
     }
 
 private:

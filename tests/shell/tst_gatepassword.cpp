@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <sodium.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,6 +22,23 @@ QString Argon2iHashOf(const QByteArray& word)
     if (sodium_init() < 0 || crypto_pwhash_argon2i_str(out, word.constData(), word.size(), 3, 8 * 1024 * 1024) != 0)
         return {};
     return QString::fromLatin1(out);
+}
+
+QString Argon2idHashOf(const QByteArray& word)
+{
+    char out[crypto_pwhash_argon2id_STRBYTES];
+    if (sodium_init() < 0 || crypto_pwhash_argon2id_str(out, word.constData(), word.size(), 2, 8 * 1024 * 1024) != 0)
+        return {};
+    return QString::fromLatin1(out);
+}
+
+// The address space this process has mapped, in bytes.
+rlim_t MappedBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return rlim_t(statm.readAll().split(' ').value(0).toULongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
 }
 
 // The shipped word under four lanes, as the reference argon2 command line
@@ -37,15 +57,37 @@ class GatePasswordTest : public QObject {
 public:
     // Before anything reads settings: Qt fixes its settings folders at the
     // first use, and the user's own are none of these tests' business.
-    GatePasswordTest() { qputenv("XDG_CONFIG_HOME", home_.path().toLocal8Bit()); }
+    GatePasswordTest()
+    {
+        qputenv("XDG_CONFIG_HOME", home_.path().toLocal8Bit());
+        // The shipped word checked with too little memory left for the hash's
+        // 19 MiB: exit code 3 when the check raised, 4 when it said "another
+        // word", 5 when it let the word in.
+        RegisterScenario(QStringLiteral("check-without-memory"), [] {
+            const TGatePassword gate = TGatePassword::FromHash(TGatePassword::ShippedHash(), QStringLiteral("shipped"));
+            const rlimit limit{MappedBytes() + 8 * 1024 * 1024, RLIM_INFINITY};
+            if (setrlimit(RLIMIT_AS, &limit) != 0)
+                return 99;
+            try {
+                const bool matched = gate.Matches(QStringLiteral("trampel"));
+                return matched ? 5 : 4;
+            } catch (const Exception& e) {
+                std::printf("TRACE raised %s\n", qPrintable(e.Message()));
+                return 3;
+            }
+        });
+    }
 
 private slots:
     void shippedHashIsArgon2idAtTheChosenCost()
     {
         const QString shipped = TGatePassword::ShippedHash();
         QVERIFY(shipped.startsWith(QLatin1String("$argon2id$v=19$m=19456,t=2,p=1$")));
-        QCOMPARE(TGatePassword::MemoryKiB, 19456);
-        QCOMPARE(TGatePassword::Passes, 2);
+        // The cost named in the header (and in the README's command) is the
+        // shipped hash's own.
+        QCOMPARE(crypto_pwhash_str_needs_rehash(shipped.toLatin1().constData(), TGatePassword::Passes,
+                                                std::size_t(TGatePassword::MemoryKiB) * 1024),
+                 0);
         const TGatePassword gate = TGatePassword::FromHash(shipped, QStringLiteral("shipped"));
         QCOMPARE(gate.Hash(), shipped);
         QVERIFY(gate.Matches(QStringLiteral("trampel")));
@@ -71,7 +113,8 @@ private slots:
         QTest::addColumn<QString>("complaint");  // otherwise, what the user is told is wrong
         const QByteArray shipped = TGatePassword::ShippedHash().toLatin1();
         const QByteArray argon2i = Argon2iHashOf("Пароль").toLatin1();
-        QVERIFY(!argon2i.isEmpty());
+        const QByteArray argon2id = Argon2idHashOf("Пароль").toLatin1();
+        QVERIFY(!argon2i.isEmpty() && !argon2id.isEmpty());
 
         QTest::newRow("no file") << QByteArray() << "trampel" << QString();
         QTest::newRow("other settings only") << QByteArray("[General]\nVolume=3\n") << "trampel" << QString();
@@ -80,7 +123,7 @@ private slots:
         QTest::newRow("spaces around") << "GatePassword =   " + shipped + "  \n" << "trampel" << QString();
         QTest::newRow("as Qt writes it, CR LF") << "[General]\r\nGatePassword=\"" + shipped + "\"\r\n" << "trampel"
                                                << QString();
-        QTest::newRow("Argon2i, Cyrillic word") << "GatePassword=\"" + argon2i + "\"\n" << "Пароль" << QString();
+        QTest::newRow("Cyrillic word") << "GatePassword=\"" + argon2id + "\"\n" << "Пароль" << QString();
         QTest::newRow("four lanes, argon2 tool") << "GatePassword=" + FourLanes + "\n" << "trampel" << QString();
         QTest::newRow("eight lanes, 16-byte tag, argon2-cffi") << "GatePassword=" + EightLanes + "\n" << "trampel"
                                                                << QString();
@@ -93,6 +136,8 @@ private slots:
                                 << QString() << "неизвестного вида";
         QTest::newRow("scrypt via crypt(3)") << QByteArray("GatePassword=\"$7$C6..../....SodiumChloride$kBGj9fHznVYFQMEn/qDCfrDevf9YDtcDdKvEqHJLV8D\"\n")
                                              << QString() << "неизвестного вида";
+        // libsodium verifies Argon2i as well; the program takes what it says.
+        QTest::newRow("Argon2i") << "GatePassword=\"" + argon2i + "\"\n" << QString() << "неизвестного вида";
         QTest::newRow("Argon2d") << QByteArray(shipped).replace("$argon2id$", "$argon2d$").prepend("GatePassword=")
                                  << QString() << "неизвестного вида";
         QTest::newRow("tag lost") << "GatePassword=" + shipped.left(shipped.lastIndexOf('$')) << QString()
@@ -115,6 +160,9 @@ private slots:
                                          << QString() << "слишком дорогой";
         QTest::newRow("a thousand passes") << "GatePassword=" + QByteArray(shipped).replace("t=2", "t=1000")
                                            << QString() << "слишком дорогой";
+        // Under the cap by memory times passes alone; the lanes take it over.
+        QTest::newRow("many lanes") << "GatePassword=" + QByteArray(shipped).replace("m=19456,t=2,p=1", "m=500000,t=2,p=2000")
+                                    << QString() << "слишком дорогой";
     }
 
     void valuesFromTheFile()
@@ -162,25 +210,29 @@ private slots:
     // hash: falling back to the shipped word would open the gate to it.
     void fileThatCannotBeReadIsRefused_data()
     {
-        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QString>("complaint");
         // Root reads whatever the permissions say; a folder in the file's
-        // place is unreadable for everyone.
-        QTest::newRow("a folder in its place") << true << QByteArray() << "не удаётся прочитать";
-        QTest::newRow("section never closed") << false << QByteArray("[General\nGatePassword=x\n") << "не INI-файл";
-        QTest::newRow("line without =") << false << QByteArray("GatePassword\n") << "не INI-файл";
+        // place, or a link that leads round to itself, is unreadable for
+        // everyone.
+        QTest::newRow("a folder in its place") << "folder" << QByteArray() << "не удаётся прочитать";
+        QTest::newRow("a link to itself") << "loop" << QByteArray() << "не удаётся прочитать";
+        QTest::newRow("section never closed") << "file" << QByteArray("[General\nGatePassword=x\n") << "не INI-файл";
+        QTest::newRow("line without =") << "file" << QByteArray("GatePassword\n") << "не INI-файл";
     }
 
     void fileThatCannotBeReadIsRefused()
     {
-        QFETCH(bool, folder);
+        QFETCH(QString, kind);
         QFETCH(QByteArray, ini);
         QFETCH(QString, complaint);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Quib.ini"));
-        if (folder) {
+        if (kind == QLatin1String("folder")) {
             QVERIFY(QDir().mkdir(path));
+        } else if (kind == QLatin1String("loop")) {
+            QVERIFY(QFile::link(path, path));
         } else {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -200,8 +252,29 @@ private slots:
     void userSettingsLiveInTheConfigurationFolder()
     {
         QCOMPARE(TGatePassword::SettingsFile(), home_.path() + QStringLiteral("/Quib/Quib.ini"));
-        // Nothing configured there: the shipped word.
+        // A file one folder up is what Qt reads for a whole organisation;
+        // every message names the user's file alone, so nothing else is read.
+        QFile beside(home_.filePath(QStringLiteral("Quib.ini")));
+        QVERIFY(beside.open(QIODevice::WriteOnly));
+        beside.write("[General]\nGatePassword=trampel\n");
+        beside.close();
+        // Nothing configured in the user's file: the shipped word.
         QVERIFY(TGatePassword::FromUserSettings().Matches(QStringLiteral("trampel")));
+    }
+
+    // A check that cannot be made is a failure, not another word.
+    void checkWithoutMemoryRaises()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves more address space than any limit leaves");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        QSKIP("AddressSanitizer reserves more address space than any limit leaves");
+#endif
+#endif
+        const ChildResult r = RunChild(QStringLiteral("check-without-memory"));
+        QVERIFY2(r.exitCode == 3, qPrintable(QStringLiteral("exit %1 %2").arg(r.exitCode).arg(r.stderrText)));
+        QCOMPARE(r.steps, QStringList{QStringLiteral("raised Пароль не удалось проверить: не хватило памяти")});
     }
 
     // The program holds the pass word only as its hash: the word appears in
