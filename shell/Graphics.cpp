@@ -98,7 +98,10 @@ public:
         switch (hint) {
         case SH_LineEdit_PasswordCharacter: return '*';
         case SH_ToolTip_WakeUpDelay: return 500;
-        case SH_ToolTip_FallAsleepDelay: return 0;
+        // While a tip is up (its 2500 ms), the pointer moving onto another
+        // control with a hint shows that one at once: Qt waits only 20 ms
+        // instead of the wake-up delay while this time runs from a tip's show.
+        case SH_ToolTip_FallAsleepDelay: return 2500;
         default: return QProxyStyle::styleHint(hint, option, widget, ret);
         }
     }
