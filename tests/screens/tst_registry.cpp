@@ -33,6 +33,17 @@ public:
             QTimer::singleShot(200, [] { Form1->Close(); });
             return Application->Run();
         });
+        // The taskbar entry's Close after the splash, its screen hidden.
+        RegisterScenario(QStringLiteral("app-close-hidden-main"), [] {
+            StartTour();
+            QTimer::singleShot(0, [] {
+                Form1->startupTimer(Form1->startup);
+                Trace::Step(QStringLiteral("mark"), QStringLiteral("app-close"));
+                Application->Close();
+                Trace::Step(QStringLiteral("mark"), QStringLiteral("handler-end"));
+            });
+            return Application->Run();
+        });
         RegisterScenario(QStringLiteral("log-off"), [] {
             StartTour();
             for (TForm* f : Application->Forms())
@@ -163,13 +174,17 @@ private slots:
 
     void applicationCloseGoesToTheHiddenMainScreen()
     {
-        StartTour();
-        Form1->Show();
-        Form1->Hide();
-        bool closed = false;
-        Form1->OnClose = [&](TObject*, TCloseAction&) { closed = true; };
-        Application->Close();
-        QVERIFY(closed);
+        const ChildResult r = RunChild(QStringLiteral("app-close-hidden-main"));
+        QCOMPARE(r.exitCode, 0);
+        const qsizetype mark = r.steps.indexOf(QStringLiteral("mark app-close"));
+        QVERIFY2(mark > 0, qPrintable(r.stderrText));
+        QCOMPARE(r.steps.mid(mark - 3, 3), (QStringList{"show Form2", "activate Form2", "hide Form1"}));
+        // The hidden splash screen takes the close request: the orderly end,
+        // after the running handler has finished, and nothing shown or hidden.
+        QStringList expected{"mark handler-end"};
+        for (int n = 13; n >= 1; --n)
+            expected << QStringLiteral("destroy Form%1").arg(n);
+        COMPARE_STEPS(r.steps.mid(mark + 1), expected << QStringLiteral("exit 0"));
     }
 };
 
