@@ -35,7 +35,7 @@ TForm2::TForm2()
     Edit1 = new TEdit(this, this, {.Name = QStringLiteral("Edit1"), .Left = 16, .Top = 32, .Width = 217,
                                    .Height = 21, .Hint = QStringLiteral("И не смотри на меня так! "),
                                    .ShowHint = true, .TabOrder = 0, .MaxLength = 20,
-                                   .PasswordChar = QLatin1Char('*')});
+                                   .PasswordChar = QLatin1Char('*'), .AccessibleLabel = Label1});
     Player1 = new TMediaPlayer(this, this, {.Name = QStringLiteral("Player1"), .Left = -184, .Top = 88,
                                             .Width = 253, .Height = 20, .TabOrder = 3, .Visible = false,
                                             .FileName = QStringLiteral("s_ys1.rlk")});

@@ -1,5 +1,6 @@
 #include "shell/Application.h"
 
+#include "shell/Accessibility.h"
 #include "shell/Trace.h"
 
 #include <QApplication>
@@ -105,6 +106,7 @@ void TApplication::Initialize()
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/mainicon.ico")));
     InstallShutdownNotice();
+    InstallAccessibility();
     // Asked at log-off whether it may close, every screen agrees.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager&) {});
 }

@@ -29,6 +29,7 @@ public:
         : QWidget(parent)
         , control_(control)
     {
+        SetControlOf(this, control);
     }
 
 protected:
@@ -82,6 +83,7 @@ public:
         : QLineEdit(parent)
         , edit_(edit)
     {
+        SetControlOf(this, edit);
     }
 
 protected:
@@ -157,7 +159,19 @@ private:
     QString pending_;
 };
 
+constexpr const char* controlProperty = "quibControl";
+
 } // namespace
+
+void SetControlOf(QObject* object, TControl* control)
+{
+    object->setProperty(controlProperty, QVariant::fromValue(static_cast<void*>(control)));
+}
+
+TControl* ControlOf(const QObject* object)
+{
+    return object ? static_cast<TControl*>(object->property(controlProperty).value<void*>()) : nullptr;
+}
 
 // ---------------------------------------------------------------- TComponent
 
@@ -267,8 +281,20 @@ TGraphicControl::TGraphicControl(TComponent* owner, TWinControl* parent, const T
 
 TGraphicControl::~TGraphicControl()
 {
+    delete accessibleObject_.data();
     if (parent_)
         parent_->RemoveControl(this);
+}
+
+QObject* TGraphicControl::AccessibleObject()
+{
+    if (!accessibleObject_) {
+        // Owned by the surface it is painted on as well, so it never outlives it.
+        accessibleObject_ = new QObject(parent_ ? parent_->ClientWidget() : nullptr);
+        accessibleObject_->setObjectName(Name());
+        SetControlOf(accessibleObject_, this);
+    }
+    return accessibleObject_;
 }
 
 void TGraphicControl::Invalidate()
@@ -281,6 +307,7 @@ void TGraphicControl::Invalidate()
 
 TWinControl::TWinControl(TComponent* owner, TWinControl* parent, const TProps& p, int w, int h)
     : TControl(owner, parent, p, w, h)
+    , label_(p.AccessibleLabel)
 {
     int siblings = 0;
     if (parent_) {
@@ -312,17 +339,25 @@ void TWinControl::AttachWidget(QWidget* widget, bool tabStop)
     widget_ = widget;
     tabStop_ = tabStop;
     widget->setObjectName(Name());
+    SetControlOf(widget, this);
     if (parent_) {
         widget->setParent(parent_->ClientWidget());
         widget->setGeometry(left_, top_, width_, height_);
     }
     widget->setFont(Font().ToQFont());
     widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
-    // What a screen reader says: the layout's own name for it, else its
-    // caption, else its hint.
-    const QString spoken = !accessibleName_.isEmpty() ? accessibleName_ : !caption_.isEmpty() ? caption_ : hint_;
+    // What a screen reader says: the layout's own name for it, else the
+    // label that names it, else its caption, else its hint. A hint that is
+    // not the name describes the control.
+    const QString spoken = (!accessibleName_.isEmpty() ? accessibleName_
+                            : label_                  ? label_->Caption()
+                            : !caption_.isEmpty()     ? caption_
+                                                      : hint_)
+                               .trimmed();
     if (!spoken.isEmpty())
-        widget->setAccessibleName(spoken.trimmed());
+        widget->setAccessibleName(spoken);
+    if (!hint_.trimmed().isEmpty() && hint_.trimmed() != spoken)
+        widget->setAccessibleDescription(hint_.trimmed());
     ApplyHint();
     if (parent_)
         widget->setVisible(visible_);
@@ -342,8 +377,14 @@ void TWinControl::ApplyHint()
 
 void TWinControl::VisibleChanged()
 {
-    if (widget_)
-        widget_->setVisible(visible_);
+    if (!widget_)
+        return;
+    // A hidden control takes no focus: when the control that has it, or one
+    // inside it, goes, the screen itself takes the focus.
+    if (!visible_)
+        if (TForm* form = Form(); form && form != this)
+            form->TakeFocusFrom(widget_);
+    widget_->setVisible(visible_);
 }
 
 bool TWinControl::Focused() const { return widget_ && widget_->hasFocus(); }
@@ -487,13 +528,20 @@ TMemo::TMemo(TComponent* owner, TWinControl* parent, const TProps& p)
     m->setPalette(pal);
     color_ = p.Color.value_or(clWindow);
     AttachWidget(m, true);
-    // A text is known by its first line, its title.
-    if (m->accessibleName().isEmpty())
-        for (const QString& line : lines_)
-            if (!line.trimmed().isEmpty()) {
-                m->setAccessibleName(line.trimmed());
-                break;
-            }
+    // A text is known by the title of the panel it is shown in, else by its
+    // first line; its scroll bar by the same name.
+    if (m->accessibleName().isEmpty()) {
+        if (auto* panel = dynamic_cast<TPanel*>(parent_); panel && !panel->AccessibleName().isEmpty())
+            m->setAccessibleName(panel->AccessibleName().trimmed());
+        else
+            for (const QString& line : lines_)
+                if (!line.trimmed().isEmpty()) {
+                    m->setAccessibleName(line.trimmed());
+                    break;
+                }
+    }
+    m->verticalScrollBar()->setAccessibleName(m->accessibleName());
+    m->horizontalScrollBar()->setAccessibleName(m->accessibleName());
 }
 
 QString TMemo::Text() const
@@ -579,6 +627,7 @@ TMainMenu::TMainMenu(TForm* owner, const TProps& p)
     bar_->setObjectName(p.Name);
     bar_->setNativeMenuBar(false);
     bar_->setFont(owner->Font().ToQFont());
+    bar_->setAccessibleName(owner->Caption()); // the screen's menu
     owner->AttachMenu(bar_);
 }
 
@@ -604,6 +653,7 @@ TMenuItem::TMenuItem(TMainMenu* menu, const TProps& p)
 {
     menu_ = menu->bar_->addMenu(caption_);
     menu_->setObjectName(p.Name);
+    menu_->setAccessibleName(caption_);
     action_ = menu_->menuAction();
     action_->setObjectName(p.Name);
     menu->items_.push_back(this);

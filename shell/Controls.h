@@ -23,6 +23,7 @@
 class QPainter;
 class QTimer;
 class TForm;
+class TLabel;
 class TWinControl;
 
 class TObject {
@@ -73,6 +74,7 @@ struct TProps {
     QString Picture;            // TImage, TBitBtn: resource path of the picture file
     QString FileName;           // TMediaPlayer
     QString AccessibleName;     // when neither caption nor hint says what the control is
+    TLabel* AccessibleLabel = nullptr; // the label that names a field, for a screen reader
 };
 
 class TComponent : public TObject {
@@ -111,6 +113,7 @@ public:
 
     const QString& Caption() const { return caption_; }
     const QString& Hint() const { return hint_; }
+    const QString& AccessibleName() const { return accessibleName_; }
     // ShowHint in force, following the parent while ParentShowHint is on.
     bool ShowHintInForce() const;
     const TFont& Font() const;
@@ -144,9 +147,20 @@ public:
     virtual void Paint(QPainter& painter) = 0;
     void Invalidate();
 
+    // A stand-in object through which the accessibility layer exposes this
+    // control, which has no widget; made when first asked for.
+    QObject* AccessibleObject();
+
 protected:
     void VisibleChanged() override { Invalidate(); }
+
+private:
+    QPointer<QObject> accessibleObject_;
 };
+
+// The control a widget (or a graphic control's stand-in object) belongs to.
+TControl* ControlOf(const QObject* object);
+void SetControlOf(QObject* object, TControl* control);
 
 class TWinControl : public TControl {
 public:
@@ -160,6 +174,7 @@ public:
 
     int TabOrder() const { return tabOrder_; }
     bool TabStop() const { return tabStop_; }
+    TLabel* AccessibleLabel() const { return label_; }
     const std::vector<TControl*>& Controls() const { return controls_; }
 
     bool Focused() const;
@@ -184,6 +199,7 @@ protected:
     QPointer<QWidget> widget_;
     int tabOrder_;
     bool tabStop_ = false;
+    TLabel* label_ = nullptr;
     std::vector<TControl*> controls_;
 };
 

@@ -22,6 +22,7 @@ public:
     explicit FormWindow(TForm* form)
         : form_(form)
     {
+        SetControlOf(this, form);
     }
 
 protected:
@@ -38,6 +39,15 @@ protected:
         QWidget::changeEvent(e);
     }
     void keyPressEvent(QKeyEvent* e) override { e->accept(); } // Esc and friends do nothing
+    // Tab while the screen itself holds the focus (no control has it) goes
+    // to the first tab stop, Shift+Tab to the last.
+    bool focusNextPrevChild(bool next) override
+    {
+        if (QWidget* f = focusWidget(); f && f != this)
+            return QWidget::focusNextPrevChild(next);
+        form_->FocusTabStop(next);
+        return true;
+    }
     void hideEvent(QHideEvent* e) override
     {
         // A hidden screen gives back its window's pixel buffer, which is as
@@ -62,6 +72,7 @@ public:
         : QWidget(parent)
         , form_(form)
     {
+        SetControlOf(this, form);
     }
 
 protected:
@@ -90,6 +101,7 @@ public:
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+            bar->setAccessibleName(form->Caption()); // what it scrolls
             bar->setTracking(false);
             bar->setSingleStep(8);
             bar->installEventFilter(this);
@@ -328,15 +340,30 @@ void TForm::FocusFirstOrLast()
         last->setFocus(Qt::ActiveWindowFocusReason);
         return;
     }
+    if (!FocusTabStop(true))
+        widget_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool TForm::FocusTabStop(bool first)
+{
     std::vector<TWinControl*> order;
     CollectTabOrder(this, order);
+    if (!first)
+        std::reverse(order.begin(), order.end());
     for (TWinControl* w : order) {
         QWidget* q = w->Widget();
         if (q && w->TabStop() && q->isVisibleTo(widget_) && q->isEnabled()
             && (q->focusPolicy() & Qt::TabFocus)) {
-            q->setFocus(Qt::TabFocusReason);
-            return;
+            q->setFocus(first ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
         }
     }
-    widget_->setFocus(Qt::ActiveWindowFocusReason);
+    return false;
+}
+
+void TForm::TakeFocusFrom(QWidget* widget)
+{
+    QWidget* focused = widget_->focusWidget();
+    if (focused && (focused == widget || widget->isAncestorOf(focused)))
+        widget_->setFocus(Qt::OtherFocusReason);
 }

@@ -72,6 +72,11 @@ public:
     void UpdateScrollRange();
     void ApplyTabOrder();
     void FocusFirstOrLast();
+    // Focuses the first (or last) visible tab stop; false when there is
+    // none, and the focus stays where it is.
+    bool FocusTabStop(bool first);
+    // Moves the focus to the screen itself when it is on `widget` or inside it.
+    void TakeFocusFrom(QWidget* widget);
     void PaintSurface(QPainter& painter) override;
 
 protected:

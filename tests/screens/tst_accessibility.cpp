@@ -1,18 +1,94 @@
-// A screen reader can walk the tour: every control that takes the focus is
-// announced by a name, and the thumbnails by what their pictures show.
+// A screen reader can walk the tour: every screen is a frame or a dialog
+// named by its caption, every control that takes the focus is announced by
+// a name, labels and pictures (which have no widget) are there as static
+// text and images, the gate's field is labelled by its prompt, the typed
+// pass word never leaves the field, and the focus never rests on a control
+// that is not showing.
 
 #include "support/Support.h"
 
+#include "screens/Unit1.h"
+#include "screens/Unit12.h"
+#include "screens/Unit2.h"
+#include "screens/Unit4.h"
 #include "screens/Unit5.h"
+#include "shell/Accessibility.h"
 
 #include <QAccessible>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <functional>
+
+namespace {
+
+// Every text-change report that reaches the platform's place, recorded
+// behind the program's own filter.
+struct TextReport {
+    QAccessible::Event type;
+    QObject* object;
+    QString inserted;
+    QString removed;
+};
+QList<TextReport> reports;
+
+void RecordReport(QAccessibleEvent* event)
+{
+    switch (event->type()) {
+    case QAccessible::TextInserted:
+        reports.append({event->type(), event->object(), static_cast<QAccessibleTextInsertEvent*>(event)->textInserted(), {}});
+        break;
+    case QAccessible::TextRemoved:
+        reports.append({event->type(), event->object(), {}, static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved()});
+        break;
+    case QAccessible::TextUpdated: {
+        auto* e = static_cast<QAccessibleTextUpdateEvent*>(event);
+        reports.append({event->type(), event->object(), e->textInserted(), e->textRemoved()});
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+QAccessibleInterface* Iface(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
+QAccessibleInterface* Iface(TWinControl* c) { return Iface(c->Widget()); }
+QAccessibleInterface* Iface(TGraphicControl* c) { return Iface(c->AccessibleObject()); }
+
+QLineEdit* GateField() { return qobject_cast<QLineEdit*>(Form2->Edit1->Widget()); }
+
+// Nothing but mask characters.
+bool OnlyMask(const QString& s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c == QLatin1Char('*'); });
+}
+
+// The child's parent knows it as its child, at the index it gives.
+bool WellParented(QAccessibleInterface* child)
+{
+    QAccessibleInterface* parent = child->parent();
+    if (!parent)
+        return false;
+    const int index = parent->indexOfChild(child);
+    return index >= 0 && parent->child(index) == child;
+}
+
+} // namespace
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { StartTour(); }
-    void cleanup() { EndTour(); }
+    void cleanup()
+    {
+        // The program's filter alone again, in front of the platform.
+        QAccessible::installUpdateHandler(nullptr);
+        InstallAccessibility();
+        EndTour();
+    }
 
     void everyFocusableControlHasASpokenName()
     {
@@ -48,6 +124,284 @@ private slots:
         }
         names.removeDuplicates();
         QCOMPARE(names.size(), 6);
+    }
+
+    void screensAreFramesOrDialogsNamedByTheirCaptions()
+    {
+        for (TForm* f : Application->Forms()) {
+            QAccessibleInterface* a = Iface(f->Window());
+            QVERIFY(a);
+            QCOMPARE(a->role(), f->BorderStyle() == bsDialog ? QAccessible::Dialog : QAccessible::Window);
+            QCOMPARE(a->text(QAccessible::Name), f->Caption());
+        }
+        QCOMPARE(Iface(Form2->Window())->text(QAccessible::Name), QStringLiteral("Проходная..."));
+    }
+
+    void labelsAndPicturesAreChildrenOfTheirScreen_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        const int label = QAccessible::StaticText;
+        const int image = QAccessible::Graphic;
+        QTest::newRow("splash") << "Form1" << "Image1" << image << "Quib";
+        QTest::newRow("gate prompt") << "Form2" << "Label1" << label << "Введи секретный пароль...";
+        QTest::newRow("gallery label") << "Form4" << "Label1" << label << "Развлекись как следует!";
+        QTest::newRow("toilet") << "Form6" << "Image1" << image << "Унитаз в кафельной кабинке";
+        QTest::newRow("collage") << "Form7" << "Image1" << image << "Фотоколлаж с надписью";
+        QTest::newRow("grim Santa") << "Form8" << "Image1" << image << "Суровый Дед Мороз";
+        QTest::newRow("Santa at the tree") << "Form9" << "Image1" << image << "Дед Мороз у ёлки";
+        QTest::newRow("road signs") << "Form10" << "Image1" << image << "Дорожные знаки";
+        QTest::newRow("skeletons") << "Form11" << "Image1" << image << "Скелеты на носу затонувшего корабля";
+        QTest::newRow("about picture") << "Form12" << "Image1" << image << "Весёлое и хмурое лицо";
+        QTest::newRow("about label") << "Form12" << "Label1" << label << "Murkel inc.";
+    }
+    void labelsAndPicturesAreChildrenOfTheirScreen()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, control);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        TForm* f = Application->FindForm(form);
+        TGraphicControl* g = nullptr;
+        for (TControl* c : f->Controls())
+            if (auto* gc = dynamic_cast<TGraphicControl*>(c); gc && gc->Name() == control)
+                g = gc;
+        QVERIFY(g);
+        QAccessibleInterface* a = Iface(g);
+        QVERIFY(a);
+        QCOMPARE(int(a->role()), role);
+        QCOMPARE(a->text(QAccessible::Name), name);
+        QVERIFY(WellParented(a));
+        // Under the screen, in its client area.
+        QAccessibleInterface* up = a->parent();
+        QCOMPARE(up->object(), f->ClientWidget());
+        while (up && up->object() != f->Window())
+            up = up->parent();
+        QVERIFY(up);
+        if (role == QAccessible::Graphic)
+            QCOMPARE(a->imageInterface()->imageDescription(), name);
+        f->Show();
+        QVERIFY(!a->state().invisible);
+        f->Hide();
+        QVERIFY(a->state().invisible);
+    }
+
+    void gateFieldIsLabelledByThePromptAndDescribedByTheHint()
+    {
+        QAccessibleInterface* field = Iface(Form2->Edit1);
+        QAccessibleInterface* prompt = Iface(Form2->Label1);
+        QCOMPARE(field->role(), QAccessible::EditableText);
+        QVERIFY(field->state().passwordEdit);
+        QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Введи секретный пароль..."));
+        QCOMPARE(field->text(QAccessible::Description), QStringLiteral("И не смотри на меня так!"));
+        const auto labelledBy = field->relations(QAccessible::Label);
+        QCOMPARE(labelledBy.size(), 1);
+        QCOMPARE(labelledBy.first().first, prompt);
+        const auto labelFor = prompt->relations(QAccessible::Labelled);
+        QCOMPARE(labelFor.size(), 1);
+        QCOMPARE(labelFor.first().first, field);
+        // The tool tip still says the hint, as it always has.
+        QCOMPARE(Form2->Edit1->Widget()->toolTip(), QStringLiteral("И не смотри на меня так! "));
+    }
+
+    // Qt's line control reports each insertion and removal with the very
+    // characters, in any echo mode; the program's filter stands between it
+    // and the platform's bridge. Without a screen reader (as here, on the
+    // offscreen platform) Qt reports nothing, so the reports a listening
+    // one would cause are handed to the filter as Qt hands them over.
+    void typedPassWordNeverLeavesTheField()
+    {
+        Form2->Show();
+        QLineEdit* field = GateField();
+        TypeText(field, QStringLiteral("trampe"));
+        QCOMPARE(field->text(), QStringLiteral("trampe"));
+        reports.clear();
+        // The recorder takes the platform's place, behind the filter.
+        QAccessible::installUpdateHandler(&RecordReport);
+        InstallAccessibility();
+        const QAccessible::UpdateHandler filter = QAccessible::installUpdateHandler(nullptr);
+        QAccessible::installUpdateHandler(filter);
+        QVERIFY(filter && filter != &RecordReport);
+
+        QAccessibleTextInsertEvent typed(field, 6, QStringLiteral("l"));
+        filter(&typed);
+        // A paste is reported whole, before the field cuts it to the 14
+        // characters it has room for.
+        QAccessibleTextInsertEvent pasted(field, 6, QStringLiteral("вставлено целиком, длиннее двадцати"));
+        filter(&pasted);
+        QAccessibleTextRemoveEvent removed(field, 0, QStringLiteral("tra"));
+        filter(&removed);
+        QAccessibleTextUpdateEvent replaced(field, 0, QStringLiteral("trampe"), QStringLiteral("пароль"));
+        filter(&replaced);
+        // A field that shows its text tells it as it is.
+        QLineEdit plain;
+        QAccessibleTextInsertEvent plainTyped(&plain, 0, QStringLiteral("abc"));
+        filter(&plainTyped);
+
+        QStringList seen;
+        for (const TextReport& r : reports)
+            seen << QStringLiteral("%1 %2|%3").arg(r.object == field ? "field" : "plain", r.inserted, r.removed);
+        const QStringList expected{
+            "field *|",
+            "field " + QString(14, QLatin1Char('*')) + "|",
+            "field |***",
+            "field ******|******",
+            "plain abc|",
+        };
+        QCOMPARE(seen, expected);
+
+        // Reading the field gives the same count of masks, and no more.
+        QCOMPARE(field->text(), QStringLiteral("trampe"));
+        QAccessibleInterface* a = Iface(field);
+        QAccessibleTextInterface* t = a->textInterface();
+        QVERIFY(t);
+        QCOMPARE(a->text(QAccessible::Value), QStringLiteral("******"));
+        QCOMPARE(t->characterCount(), 6);
+        QCOMPARE(t->text(0, 6), QStringLiteral("******"));
+        int start = 0;
+        int end = 0;
+        for (auto boundary : {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::LineBoundary,
+                              QAccessible::SentenceBoundary, QAccessible::NoBoundary})
+            for (int offset : {0, 2, 5}) {
+                QVERIFY(OnlyMask(t->textAtOffset(offset, boundary, &start, &end)));
+                QVERIFY(OnlyMask(t->textBeforeOffset(offset, boundary, &start, &end)));
+                QVERIFY(OnlyMask(t->textAfterOffset(offset, boundary, &start, &end)));
+            }
+        field->setSelection(1, 3);
+        QCOMPARE(t->selectionCount(), 1);
+        t->selection(0, &start, &end);
+        QCOMPARE(QPair(start, end), QPair(1, 4));
+        QCOMPARE(t->cursorPosition(), 4);
+    }
+
+    void panelsAndTheirTextsAreNamedByTheTitle()
+    {
+        const QList<TPanel*> panels{Form4->Panel1, Form4->Panel2, Form4->Panel3, Form4->Panel4,
+                                    Form4->Panel5, Form4->Panel6, Form4->Panel7, Form4->Panel8};
+        const QList<TMemo*> memos{Form4->Memo1, Form4->Memo2, Form4->Memo3, Form4->Memo4,
+                                  Form4->Memo5, Form4->Memo6, Form4->Memo7, Form4->Memo8};
+        const QList<TMenuItem*> items{Form4->N10, Form4->Windows951, Form4->Windows952, Form4->N11,
+                                      Form4->SysOp1, Form4->CpHCCc1, Form4->N12, Form4->N13};
+        for (int i = 0; i < 8; ++i) {
+            // Texts 2 to 8 go by their menu captions; text 1's title differs
+            // from its caption in the last word.
+            const QString title = i == 0 ? QStringLiteral("Краткий словарь программиста.") : items[i]->Caption().trimmed();
+            QAccessibleInterface* panel = Iface(panels[i]);
+            QCOMPARE(panel->role(), QAccessible::Pane);
+            QCOMPARE(panel->text(QAccessible::Name), title);
+            QAccessibleInterface* memo = Iface(memos[i]);
+            QCOMPARE(memo->text(QAccessible::Name), title);
+            QVERIFY(WellParented(memo));
+            QCOMPARE(memo->parent(), panel);
+            auto* editor = qobject_cast<QPlainTextEdit*>(memos[i]->Widget());
+            QCOMPARE(Iface(editor->verticalScrollBar())->text(QAccessible::Name), title);
+        }
+    }
+
+    void menusAndScreenScrollBarsAreNamed()
+    {
+        QMenuBar* bar = Form4->MainMenu1->MenuBar();
+        QCOMPARE(Iface(bar)->text(QAccessible::Name), QStringLiteral("Галерея..."));
+        for (TMenuItem* item : {Form4->N1, Form4->N2, Form4->N3, Form4->N4})
+            QCOMPARE(Iface(item->Menu())->text(QAccessible::Name), item->Caption());
+        for (QScrollBar* b : {Form4->ScrollArea()->horizontalScrollBar(), Form4->ScrollArea()->verticalScrollBar()})
+            QCOMPARE(Iface(b)->text(QAccessible::Name), QStringLiteral("Галерея..."));
+    }
+
+    // A hidden control takes no focus: when the focused control's panel
+    // closes, the gallery itself has the focus, and Tab goes on from there.
+    void closingThePanelWithTheFocusLeavesItOnTheScreen_data()
+    {
+        QTest::addColumn<QList<int>>("open");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<int>("close");
+        QTest::addColumn<QString>("afterClose");
+        QTest::addColumn<QString>("afterTab");
+        QTest::addColumn<QString>("afterBacktab");
+        QTest::newRow("its own button, nothing else open")
+            << QList<int>{1} << "Button1" << 1 << "Form4" << "Form4" << "Form4";
+        QTest::newRow("its memo, two more panels open")
+            << QList<int>{1, 3, 5} << "Memo1" << 1 << "Form4" << "Memo3" << "Memo5";
+        QTest::newRow("its button, panel 8 beneath nothing")
+            << QList<int>{2, 8} << "Button8" << 8 << "Form4" << "Memo2" << "Button2";
+        QTest::newRow("another panel closes") << QList<int>{1, 3} << "Memo3" << 1 << "Memo3" << "Button3" << "Button3";
+    }
+    void closingThePanelWithTheFocusLeavesItOnTheScreen()
+    {
+        QFETCH(QList<int>, open);
+        QFETCH(QString, focused);
+        QFETCH(int, close);
+        QFETCH(QString, afterClose);
+        QFETCH(QString, afterTab);
+        QFETCH(QString, afterBacktab);
+        const QList<TMenuItem*> items{Form4->N10, Form4->Windows951, Form4->Windows952, Form4->N11,
+                                      Form4->SysOp1, Form4->CpHCCc1, Form4->N12, Form4->N13};
+        const QList<TButton*> buttons{Form4->Button1, Form4->Button2, Form4->Button3, Form4->Button4,
+                                      Form4->Button5, Form4->Button6, Form4->Button7, Form4->Button8};
+        Form4->Show();
+        QVERIFY(QTest::qWaitForWindowActive(Form4->Window()));
+        for (int n : open)
+            items[n - 1]->Click();
+        QWidget* start = Form4->Window()->findChild<QWidget*>(focused);
+        start->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), start);
+
+        const auto focusName = [] {
+            QWidget* f = QApplication::focusWidget();
+            return f ? f->objectName() : QString();
+        };
+        // What has the focus is showing, and says so.
+        const auto showing = [] {
+            QWidget* f = QApplication::focusWidget();
+            if (!f || !f->isVisible())
+                return false;
+            const QAccessible::State state = Iface(f)->state();
+            return state.focused && !state.invisible;
+        };
+        buttons[close - 1]->Click();
+        QCOMPARE(focusName(), afterClose);
+        QVERIFY(showing());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(focusName(), afterTab);
+        QVERIFY(showing());
+        // Back to where the close left the focus, then the other way round.
+        if (afterClose == QLatin1String("Form4"))
+            Form4->Window()->setFocus();
+        else
+            Form4->Window()->findChild<QWidget*>(afterClose)->setFocus();
+        QCOMPARE(focusName(), afterClose);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(focusName(), afterBacktab);
+        QVERIFY(showing());
+    }
+
+    // The gate's layout as a screen reader finds it, from the screen down.
+    void gateTreeReadsAsItLooks()
+    {
+        QAccessibleInterface* screen = Iface(Form2->Window());
+        QAccessibleInterface* client = nullptr;
+        for (int i = 0; i < screen->childCount(); ++i)
+            if (screen->child(i)->role() == QAccessible::Client)
+                client = screen->child(i);
+        QVERIFY(client);
+        const QStringList expected{
+            QStringLiteral("%1 Введи секретный пароль...").arg(QAccessible::StaticText),
+            QStringLiteral("%1 Cancel").arg(QAccessible::PushButton),
+            QStringLiteral("%1 Ok").arg(QAccessible::PushButton),
+            QStringLiteral("%1 Введи секретный пароль...").arg(QAccessible::EditableText),
+        };
+        // The hidden players are there, but not showing.
+        Form2->Show();
+        QStringList seen;
+        for (int i = 0; i < client->childCount(); ++i) {
+            QAccessibleInterface* c = client->child(i);
+            QVERIFY(WellParented(c));
+            if (!c->state().invisible)
+                seen << QStringLiteral("%1 %2").arg(c->role()).arg(c->text(QAccessible::Name));
+        }
+        QCOMPARE(seen, expected);
     }
 };
 
