@@ -11,6 +11,7 @@ packages=(
   pulseaudio pulseaudio-utils sox
   fonts-liberation fonts-comic-neue fonts-dejavu-core
   xvfb openbox xdotool x11-utils imagemagick
+  dbus-bin dbus-daemon at-spi2-core python3-pyatspi
   desktop-file-utils appstream dpkg-dev file
   "$@"
 )

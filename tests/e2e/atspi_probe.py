@@ -1,0 +1,294 @@
+#!/usr/bin/python3
+"""The real program as a screen reader meets it: the AT-SPI tree and events
+read with pyatspi over the accessibility bus, the keys typed into the X
+server with xdotool. Checks the roles and names of the gate, the hall, the
+gallery with a text open and the picture menu, that no event from the pass
+word field carries a typed character, and that nothing hidden keeps the
+focus after a text panel closes. Prints ok:/FAIL: lines; exits 1 on a
+failure."""
+
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+failures = 0
+
+
+def fail(message):
+    global failures
+    failures += 1
+    print("FAIL: " + message, file=sys.stderr, flush=True)
+
+
+def ok(message):
+    print("ok: " + message, flush=True)
+
+
+def check(condition, message):
+    (ok if condition else fail)(message)
+    return condition
+
+
+# Every event of interest, as it arrives.
+events = []
+
+
+def on_event(event):
+    try:
+        events.append((event.type, event.source, event.any_data))
+    except Exception:  # an object gone while its event was on the way
+        pass
+
+
+pyatspi.Registry.registerEventListener(
+    on_event, "object:text-changed", "object:state-changed", "focus:", "object:property-change")
+
+
+def pump(block=False):
+    context = GLib.MainContext.default()
+    if block:
+        # Wakes at the next event, or after a short while to look again.
+        GLib.timeout_add(100, lambda: False)
+        context.iteration(True)
+    while context.pending():
+        context.iteration(False)
+
+
+def wait_for(condition, what, timeout=15):
+    """Waits for events until condition() holds; its value, or None."""
+    deadline = time.monotonic() + timeout
+    while True:
+        pump()
+        try:
+            value = condition()
+        except Exception:  # a stale object while the tree changes
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            fail("timed out waiting for " + what)
+            return None
+        pump(block=True)
+
+
+def key(*names):
+    subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True)
+
+
+def typed(text):
+    subprocess.run(["xdotool", "type", "--delay", "60", text], check=True)
+
+
+def activate(title):
+    ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
+                         capture_output=True, text=True).stdout.split()
+    if ids:
+        subprocess.run(["xdotool", "windowactivate", "--sync", ids[0]], check=False)
+
+
+def walk(node):
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def has(node, state):
+    return node.getState().contains(state)
+
+
+def find(root, role, name=None, showing=True):
+    for node in walk(root):
+        if node.getRole() == role and (name is None or node.name == name) \
+                and (not showing or has(node, pyatspi.STATE_SHOWING)):
+            return node
+    return None
+
+
+def same(a, b):
+    return a is not None and b is not None and a.path == b.path
+
+
+def relation_targets(node, kind):
+    targets = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == kind:
+            targets += [relation.getTarget(i) for i in range(relation.getNTargets())]
+    return targets
+
+
+def find_app():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == "quib":
+            return app
+    return None
+
+
+def screen(app, role, caption):
+    return wait_for(lambda: find(app, role, caption), "the screen %r" % caption)
+
+
+def press(node):
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) in ("Press", "press", "click", "Toggle"):
+            action.doAction(i)
+            return
+    action.doAction(0)
+
+
+def focused_not_showing(app):
+    return [n for n in walk(app) if has(n, pyatspi.STATE_FOCUSED) and not has(n, pyatspi.STATE_SHOWING)]
+
+
+def main():
+    app = wait_for(find_app, "the program on the accessibility bus", timeout=20)
+    if app is None:
+        return 1
+    # Every question goes to the program: states and children as they are now.
+    app.set_cache_mask(pyatspi.Atspi.Cache.NONE)
+
+    # The splash picture, named after the program (it stays in the tree,
+    # hidden, once the gate has taken over).
+    splash = wait_for(lambda: find(app, pyatspi.ROLE_FRAME, "Form1", showing=False), "the splash frame")
+    if splash:
+        image = find(splash, pyatspi.ROLE_IMAGE, showing=False)
+        check(image is not None and image.name == "Quib", "the splash picture is an image named Quib")
+
+    # The gate: a dialog named by its caption; the prompt is the field's
+    # label and the hint its description.
+    gate = screen(app, pyatspi.ROLE_DIALOG, "Проходная...")
+    if gate is None:
+        return 1
+    prompt = find(gate, pyatspi.ROLE_LABEL, "Введи секретный пароль...")
+    field = find(gate, pyatspi.ROLE_PASSWORD_TEXT)
+    check(prompt is not None, "the gate's prompt is a label")
+    if field is None:
+        fail("the gate has no pass word field")
+        return 1
+    check(field.name == "Введи секретный пароль...", "the field is named by the prompt (%r)" % field.name)
+    check(field.description == "И не смотри на меня так!", "the hint describes the field (%r)" % field.description)
+    check(any(same(t, prompt) for t in relation_targets(field, pyatspi.RELATION_LABELLED_BY)),
+          "the field is labelled by the prompt")
+    check(any(same(t, field) for t in relation_targets(prompt, pyatspi.RELATION_LABEL_FOR)) if prompt else False,
+          "the prompt is the field's label")
+    for caption in ("Ok", "Cancel"):
+        check(find(gate, pyatspi.ROLE_PUSH_BUTTON, caption) is not None, "the gate's button %s" % caption)
+
+    # Typing: every report of the field tells how many, never what.
+    wait_for(lambda: has(field, pyatspi.STATE_FOCUSED), "the focus in the gate's field")
+    activate("Проходная...")
+    del events[:]
+    word = "trampel"
+    typed(word + "x")
+    key("BackSpace")
+    text = field.queryText()
+    wait_for(lambda: text.characterCount == len(word)
+             and sum(1 for e in events if e[0].startswith("object:text-changed:delete")) >= 1,
+             "the typed word in the field")
+    changes = [e for e in events if e[0].startswith("object:text-changed")]
+    from_field = [e for e in changes if same(e[1], field)]
+    check(len(from_field) >= len(word) + 2, "every key in the field was reported (%d reports)" % len(from_field))
+    leaked = [e[2] for e in events if same(e[1], field) and isinstance(e[2], str) and e[2].strip("*")]
+    check(not leaked, "no report from the field carries a typed character %s" % (leaked or ""))
+    check(all(same(e[1], field) for e in changes), "no other object reported the typing")
+    check(text.getText(0, -1) == "*" * len(word), "the field reads as masks (%r)" % text.getText(0, -1))
+    check(all(text.getTextAtOffset(i, pyatspi.TEXT_BOUNDARY_WORD_START)[0].strip("*") == ""
+              for i in range(len(word))), "words around any offset are masks")
+
+    # The right word opens the hall, a dialog.
+    key("Return")
+    hall = screen(app, pyatspi.ROLE_DIALOG, "Прихожая...")
+    if hall is None:
+        return 1
+    forward = find(hall, pyatspi.ROLE_PUSH_BUTTON, "Вперёд!!!")
+    check(forward is not None, "the hall's button Вперёд!!!")
+    unnamed = [n.getRoleName() for n in walk(hall) if has(n, pyatspi.STATE_SHOWING)
+               and n.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TEXT, pyatspi.ROLE_LABEL)
+               and not n.name.strip()]
+    check(not unnamed, "every control of the hall has a name %s" % (unnamed or ""))
+    if forward is None:
+        return 1
+    press(forward)
+
+    # The gallery: a frame, its menus named by their captions.
+    gallery = screen(app, pyatspi.ROLE_FRAME, "Галерея...")
+    if gallery is None:
+        return 1
+    bar = find(gallery, pyatspi.ROLE_MENU_BAR)
+    check(bar is not None and bar.name == "Галерея...", "the gallery's menu bar is named after it")
+    check(find(gallery, pyatspi.ROLE_LABEL, "Развлекись как следует!") is not None, "the gallery's label")
+    menus = {}
+    for node in walk(bar) if bar else []:
+        if node.getRole() in (pyatspi.ROLE_MENU, pyatspi.ROLE_POPUP_MENU, pyatspi.ROLE_MENU_ITEM):
+            menus.setdefault(node.name, node)
+    for caption in ("Команды", "Картинки", "Тексты", "?"):
+        check(caption in menus, "the menu %s" % caption)
+    popups = [n for n in walk(bar) if n.getRole() == pyatspi.ROLE_POPUP_MENU] if bar else []
+    check(popups and all(p.name for p in popups), "every popup menu has a name %s" % [p.name for p in popups])
+
+    # Text 8 opens in its panel, named by its menu caption.
+    title = "Как мир создавался"
+    if title not in menus:
+        return 1
+    press(menus[title])
+    panel = screen(gallery, pyatspi.ROLE_PANEL, title)
+    if panel is None:
+        return 1
+    memo = find(panel, pyatspi.ROLE_TEXT, title)
+    check(memo is not None, "the text is named by its title")
+    check(find(panel, pyatspi.ROLE_SCROLL_BAR, title) is not None, "its scroll bar is named after it")
+    button = find(panel, pyatspi.ROLE_PUSH_BUTTON, "Прочитал...")
+    check(button is not None, "the panel's button Прочитал...")
+    if button is None:
+        return 1
+
+    # Tab from the gallery itself reaches the panel's button; Space closes
+    # the panel; the focus is then on the gallery, and nothing hidden is
+    # focused.
+    activate("Галерея...")
+    key("Tab")
+    wait_for(lambda: has(button, pyatspi.STATE_FOCUSED), "the focus on the panel's button")
+    key("space")
+    wait_for(lambda: not has(panel, pyatspi.STATE_SHOWING) and has(gallery, pyatspi.STATE_FOCUSED),
+             "the panel closed and the focus on the gallery")
+    stranded = focused_not_showing(app)
+    check(not stranded, "nothing hidden keeps the focus %s" % [n.name for n in stranded])
+    # With text 7 open, Tab from the gallery reaches its memo.
+    press(menus["Вредные советы"])
+    memo7 = screen(gallery, pyatspi.ROLE_TEXT, "Вредные советы")
+    key("Tab")
+    if memo7:
+        wait_for(lambda: has(memo7, pyatspi.STATE_FOCUSED), "the focus on text 7")
+    check(not focused_not_showing(app), "still nothing hidden focused")
+
+    # The picture menu: a dialog; the thumbnails named by what they show.
+    press(menus["Клевые картинки!"])
+    pictures = screen(app, pyatspi.ROLE_DIALOG, "Меню...")
+    if pictures is None:
+        return 1
+    thumbs = [n.name for n in walk(pictures) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON
+              and n.name.startswith("Картинка: ")]
+    check(len(set(thumbs)) == 6, "six thumbnails named after their pictures (%d)" % len(set(thumbs)))
+    check(find(pictures, pyatspi.ROLE_PUSH_BUTTON, "<---- Назад!!!") is not None, "the back button")
+    check(not focused_not_showing(app), "nothing hidden focused at the picture menu")
+
+    # A viewer's picture is an image named after what it shows.
+    first = find(pictures, pyatspi.ROLE_PUSH_BUTTON, "Картинка: унитаз в кафельной кабинке")
+    if first:
+        press(first)
+        viewer = screen(app, pyatspi.ROLE_FRAME, "Form6")
+        if viewer:
+            check(find(viewer, pyatspi.ROLE_IMAGE, "Унитаз в кафельной кабинке") is not None,
+                  "the viewer's picture is named after it")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The real program through the real screen-reader stack: a private D-Bus
+# session with the accessibility bus, Xvfb with openbox, and the program with
+# its accessibility bridge on; tests/e2e/atspi_probe.py then reads the tree
+# and the events with pyatspi, as a screen reader would.
+set -u
+if [ -z "${QUIB_ATSPI_SESSION:-}" ]; then
+  QUIB_ATSPI_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+here=$(dirname "$(readlink -f "$0")")
+QUIB=$(readlink -f "$1")
+. "$here/lib.sh"
+start_desktop
+
+# The accessibility bus, on the private session; its registry starts on
+# demand.
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_WORK/at-spi.log" 2>&1 &
+E2E_PIDS+=($!)
+for _ in $(seq 100); do
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+    >/dev/null 2>&1 && break
+  sleep 0.1
+done
+
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
+start_quib "$QUIB"
+if /usr/bin/python3 "$here/atspi_probe.py"; then
+  pass "the program as a screen reader meets it"
+else
+  fail "the program as a screen reader meets it"
+fi
+# The viewer's close request ends the program.
+if window Form6 2 >/dev/null; then
+  focus_window Form6
+  keys alt+F4
+  expect_exit 0
+fi
+[ "$failures" -eq 0 ]
