@@ -16,7 +16,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 MONKEY_EVENTS ?= 100000
 
-.PHONY: all setup build run test assets bench fuzz leakcheck package clean
+.PHONY: all setup build run test layouts assets bench fuzz leakcheck package clean
 
 all: build
 
@@ -36,6 +36,11 @@ run: build
 # stopped around the whole run.
 test: build
 	$(TEST_ENV) bash scripts/with-pulse.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Writes tests/fixtures/layouts.txt anew from the screens as built; review
+# its difference before committing it.
+layouts: build
+	QUIB_WRITE_LAYOUTS=1 bash scripts/with-pulse.sh ctest --test-dir $(BUILD) -R '^layout/' --output-on-failure
 
 assets: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --target picgen -j $(JOBS)
