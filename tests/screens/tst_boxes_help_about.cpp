@@ -84,10 +84,10 @@ void BoxesTest::boxesHaveTheirWindowSettings()
 
 void BoxesTest::helpBoxHoldsItsTextAndButton()
 {
+    // Bounds, captions, tab order and fonts are held by the golden layout
+    // dump (tests/layout).
     TMemo* memo = Form13->Memo1;
     TButton* button = Form13->Button1;
-    QCOMPARE(memo->Widget()->geometry(), QRect(3, 5, 289, 161));
-    QCOMPARE(memo->TabOrder(), 0);
     QCOMPARE(Editor(memo)->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(Editor(memo)->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     const QStringList lines = memo->Lines();
@@ -102,10 +102,6 @@ void BoxesTest::helpBoxHoldsItsTextAndButton()
     QVERIFY2(lines[7].startsWith(QLatin1String("www: ")) && lines[7].contains(QLatin1String("example.org")), qPrintable(lines[7]));
     QCOMPARE(memo->Text(), lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 
-    QCOMPARE(button->Widget()->geometry(), QRect(1, 179, 292, 16));
-    QCOMPARE(button->TabOrder(), 1);
-    QCOMPARE(qobject_cast<QPushButton*>(button->Widget())->text(),
-             QStringLiteral("Ну всё, начитался я помощ пойду лучше тексты почитаю"));
     QCOMPARE(button->Widget()->font(), Form13->Font().ToQFont());
 
     // The mint-blue memo, 10789446: red 70, green 162, blue 164.
@@ -121,34 +117,16 @@ void BoxesTest::aboutBoxHoldsItsPictureLabelTextAndButton()
     QVERIFY(Form12->Controls() == created);
 
     TImage* image = Form12->Image1;
-    QCOMPARE(image->BoundsRect(), QRect(8, 8, 101, 52));
     auto* bitmap = dynamic_cast<TBitmap*>(image->Picture()->Graphic());
     QVERIFY(bitmap);
     QCOMPARE(bitmap->Image().size(), QSize(100, 50));
     QCOMPARE(bitmap->BitsPerPixel(), 24);
 
-    TLabel* label = Form12->Label1;
-    QCOMPARE(label->Left(), 132);
-    QCOMPARE(label->Top(), 22);
-    QCOMPARE(label->Caption(), QStringLiteral("Murkel inc."));
-    QCOMPARE(label->Font().Name, QStringLiteral("Comic Sans MS"));
-    QCOMPARE(label->Font().Height, -16);
-    QCOMPARE(label->Font().Style, TFontStyles(fsBold | fsItalic));
-    QCOMPARE(label->Font().Charset, ANSI_CHARSET);
-
     TMemo* memo = Form12->Memo1;
-    QCOMPARE(memo->Widget()->geometry(), QRect(56, 77, 158, 49));
     QCOMPARE(memo->Lines(), (QStringList{" ", " ", "", ""}));
-    QCOMPARE(memo->TabOrder(), 0);
     QCOMPARE(Editor(memo)->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
     TButton* button = Form12->Button1;
-    QCOMPARE(button->Widget()->geometry(), QRect(96, 136, 56, 25));
-    QCOMPARE(button->Caption(), QStringLiteral("Quib"));
-    QCOMPARE(button->TabOrder(), 1);
-    QCOMPARE(button->Font().Name, QStringLiteral("Comic Sans MS"));
-    QCOMPARE(button->Font().Height, -21);
-    QCOMPARE(button->Font().Style, TFontStyles(fsBold | fsItalic));
     QCOMPARE(button->Widget()->font(), button->Font().ToQFont());
 
     // The picture at its own size; the image's spare column and two rows

@@ -87,9 +87,9 @@ private slots:
 
 void GalleryTest::galleryHasItsWindowSettings()
 {
+    // Caption, position and the label's place are held by the golden layout
+    // dump (tests/layout).
     QWidget* w = Form4->Window();
-    QCOMPARE(w->windowTitle(), QStringLiteral("Галерея..."));
-    QCOMPARE(w->pos(), QPoint(143, 49));
     QCOMPARE(Form4->BorderStyle(), bsSizeable);
     QVERIFY(Form4->AutoScroll());
     // Outer 586 x 498 less the classic frame, caption and menu bar: the client
@@ -101,9 +101,6 @@ void GalleryTest::galleryHasItsWindowSettings()
     QVERIFY(w->windowIcon().availableSizes().contains(QSize(48, 48)));
     QVERIFY(Application->MainForm() != Form4);
 
-    QCOMPARE(Form4->Label1->Caption(), QStringLiteral("Развлекись как следует!"));
-    QCOMPARE(Form4->Label1->Left(), 256);
-    QCOMPARE(Form4->Label1->Top(), 192);
     QVERIFY(Form4->Label1->Visible());
     for (TControl* c : Form4->Controls())
         if (c != Form4->Label1)

@@ -202,28 +202,10 @@ private slots:
             .remove(QLatin1String(TGatePassword::Key));
     }
 
+    // Bounds, captions and the hint are held by the golden layout dump
+    // (tests/layout); here, what the widgets make of them.
     void controlsFollowTheLayout()
     {
-        struct Row {
-            TControl* control;
-            QRect bounds;
-        };
-        const Row rows[] = {
-            {Form2->Button1, {160, 72, 73, 25}},
-            {Form2->Button2, {80, 72, 73, 25}},
-            {Form2->Edit1, {16, 32, 217, 21}},
-            {Form2->Player1, {-184, 88, 253, 20}},
-            {Form2->Player2, {-184, 72, 253, 20}},
-        };
-        for (const Row& r : rows) {
-            QCOMPARE(r.control->BoundsRect(), r.bounds);
-            if (auto* w = dynamic_cast<TWinControl*>(r.control); w && w->Visible())
-                QCOMPARE(w->Widget()->geometry(), r.bounds);
-        }
-        QCOMPARE(Form2->Label1->Caption(), QStringLiteral("Введи секретный пароль..."));
-        QCOMPARE(QPoint(Form2->Label1->Left(), Form2->Label1->Top()), QPoint(17, 16));
-        QCOMPARE(Form2->Button1->Caption(), QStringLiteral("Cancel"));
-        QCOMPARE(Form2->Button2->Caption(), QStringLiteral("Ok"));
         for (TButton* b : {Form2->Button1, Form2->Button2}) {
             auto* pb = qobject_cast<QPushButton*>(b->Widget());
             QVERIFY(!pb->isDefault() && !pb->autoDefault()); // Enter and Esc mean nothing screen-wide
@@ -232,7 +214,6 @@ private slots:
         QCOMPARE(Field()->maxLength(), 20);
         QCOMPARE(Field()->echoMode(), QLineEdit::Password);
         QVERIFY(Field()->text().isEmpty());
-        QCOMPARE(Form2->Edit1->Hint(), QStringLiteral("И не смотри на меня так! ")); // trailing space kept
         QCOMPARE(Field()->toolTip(), Form2->Edit1->Hint());
 
         QCOMPARE(Form2->Player1->FileName(), QStringLiteral("s_ys1.rlk"));

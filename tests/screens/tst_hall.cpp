@@ -57,27 +57,19 @@ private slots:
 
     void cleanup() { EndTour(); }
 
+    // Bounds, captions, the hint, fonts and colours are held by the golden
+    // layout dump (tests/layout); here, what the widgets make of them.
     void controlsFollowTheLayout()
     {
-        QCOMPARE(Form3->Memo1->BoundsRect(), QRect(16, 8, 177, 129));
-        QCOMPARE(MemoWidget()->geometry(), QRect(16, 8, 177, 129));
         QCOMPARE(Form3->Memo1->Lines(),
                  (QStringList{"Привет!", "Наконец то Ты пройдя все ", "препятствия прорвался к ", "программе!",
                               "Это программа создана просто ", "так ради прикола!", "Сдесь можно посмотреть ",
                               "прикольные картинки и ", "прочитать смешные рассказы!"}));
-        QCOMPARE(Form3->Memo1->Color(), TColor(15531935));
         QCOMPARE(MemoWidget()->palette().color(QPalette::Base), QColor(159, 255, 236));
         QVERIFY(MemoWidget()->isReadOnly());
         QCOMPARE(MemoWidget()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
-        QCOMPARE(Form3->Button1->BoundsRect(), QRect(36, 157, 136, 33));
-        QCOMPARE(Form3->Button1->Caption(), QStringLiteral("Вперёд!!!"));
-        QCOMPARE(Form3->Button1->Hint(), QStringLiteral("Да да да да ЖМИ скорее и не пожалеешь!!!"));
         QCOMPARE(Form3->Button1->Widget()->toolTip(), Form3->Button1->Hint());
-        const TFont& font = Form3->Button1->Font();
-        QCOMPARE(font.Name, QStringLiteral("MS Sans Serif"));
-        QCOMPARE(font.Height, -19);
-        QCOMPARE(font.Style, TFontStyles(fsBold | fsItalic));
         const QFont shown = Form3->Button1->Widget()->font();
         QVERIFY(shown.bold() && shown.italic());
         QCOMPARE(shown.pixelSize(), 19);
@@ -85,7 +77,6 @@ private slots:
         QVERIFY(!button->isDefault() && !button->autoDefault());
 
         QCOMPARE(Form3->Player3->FileName(), QStringLiteral("s_ys3.rlk"));
-        QCOMPARE(Form3->Player3->BoundsRect(), QRect(-216, 184, 253, 20));
         QVERIFY(!Form3->Player3->Visible() && !Form3->Player3->Widget()->isVisible());
     }
 

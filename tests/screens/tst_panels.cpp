@@ -133,51 +133,30 @@ private slots:
     void tabWalksTheOpenPanelsInPanelOrder();
 };
 
+// Bounds, tab order, captions and creation order are held by the golden
+// layout dump (tests/layout); here, what they make on screen.
 void PanelsTest::panelsAreLaidOutAsDesigned_data()
 {
     QTest::addColumn<int>("n");
-    QTest::addColumn<QRect>("panel");
-    QTest::addColumn<int>("tabOrder");
-    QTest::addColumn<QRect>("memo");
-    QTest::addColumn<QRect>("button");
     QTest::addColumn<bool>("buttonFirst");
-    QTest::newRow("1") << 1 << QRect(8, 0, 385, 441) << 0 << QRect(8, 8, 369, 385) << QRect(13, 408, 75, 23) << false;
-    QTest::newRow("2") << 2 << QRect(37, 1, 393, 440) << 1 << QRect(8, 8, 377, 385) << QRect(14, 408, 81, 25) << false;
-    QTest::newRow("3") << 3 << QRect(64, 0, 385, 441) << 2 << QRect(9, 10, 365, 387) << QRect(16, 408, 75, 25) << false;
-    QTest::newRow("4") << 4 << QRect(96, 0, 377, 441) << 3 << QRect(8, 8, 361, 393) << QRect(8, 408, 75, 25) << false;
-    QTest::newRow("5") << 5 << QRect(120, 0, 377, 441) << 4 << QRect(8, 8, 361, 385) << QRect(16, 407, 75, 25) << true;
-    QTest::newRow("6") << 6 << QRect(152, 0, 369, 441) << 5 << QRect(8, 8, 353, 385) << QRect(8, 408, 75, 25) << true;
-    QTest::newRow("7") << 7 << QRect(176, 0, 369, 441) << 6 << QRect(8, 8, 353, 385) << QRect(16, 408, 75, 25) << false;
-    QTest::newRow("8") << 8 << QRect(208, 0, 361, 441) << 7 << QRect(8, 8, 345, 385) << QRect(8, 408, 75, 25) << true;
+    for (int n = 1; n <= 8; ++n)
+        QTest::newRow(qPrintable(QString::number(n))) << n << (n == 5 || n == 6 || n == 8);
 }
 
 void PanelsTest::panelsAreLaidOutAsDesigned()
 {
     QFETCH(int, n);
-    QFETCH(QRect, panel);
-    QFETCH(int, tabOrder);
-    QFETCH(QRect, memo);
-    QFETCH(QRect, button);
     QFETCH(bool, buttonFirst);
 
     TPanel* p = PanelN(n);
     TMemo* m = Memos()[n - 1];
     TButton* b = ButtonN(n);
-    QCOMPARE(p->Name(), QStringLiteral("Panel%1").arg(n));
-    QCOMPARE(p->Caption(), p->Name());
-    QCOMPARE(p->Widget()->geometry(), panel);
-    QCOMPARE(p->TabOrder(), tabOrder);
-    QVERIFY(!p->Visible());
     QVERIFY(!p->Widget()->isVisible());
-    QCOMPARE(p->Color(), clBtnFace);
 
     QCOMPARE(m->Parent(), p);
-    QCOMPARE(m->Widget()->geometry(), memo);
     QCOMPARE(b->Parent(), p);
-    QCOMPARE(b->Widget()->geometry(), button);
-    QCOMPARE(b->Caption(), QStringLiteral("Прочитал..."));
     QCOMPARE(qobject_cast<QPushButton*>(b->Widget())->text(), QStringLiteral("Прочитал..."));
-    // What is placed, not the rows above: the memo leaves the button free.
+    // What is placed: the memo leaves the button free.
     QVERIFY(!m->Widget()->geometry().intersects(b->Widget()->geometry()));
 
     // Creation order and tab order agree within each panel.

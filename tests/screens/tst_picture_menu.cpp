@@ -164,26 +164,21 @@ private slots:
     void init() { StartTour(); }
     void cleanup() { EndTour(); }
 
+    // Bounds, captions, hints and fonts are held by the golden layout dump
+    // (tests/layout); here, what the widgets make of them.
     void layoutOfTheMenu()
     {
         struct Row {
             const char* name;
-            QRect bounds;
             QString hint;
         };
         const Row rows[] = {
-            {"BitBtn1", {8, 8, 65, 49}, QStringLiteral("Quib Pictures")},
-            {"BitBtn2", {80, 8, 65, 49}, {}},
-            {"BitBtn3", {152, 8, 65, 49}, {}},
-            {"BitBtn4", {80, 72, 65, 49}, {}},
-            {"BitBtn5", {8, 72, 65, 49}, {}},
-            {"BitBtn6", {152, 72, 65, 49}, {}},
-            {"Button1", {48, 128, 129, 25}, {}},
+            {"BitBtn1", QStringLiteral("Quib Pictures")}, {"BitBtn2", {}}, {"BitBtn3", {}}, {"BitBtn4", {}},
+            {"BitBtn5", {}}, {"BitBtn6", {}}, {"Button1", {}},
         };
         for (const Row& row : rows) {
             QPushButton* b = ButtonWidget(QLatin1String(row.name));
             QVERIFY2(b, row.name);
-            QCOMPARE(b->geometry(), row.bounds);
             QCOMPARE(b->toolTip(), row.hint);
             QCOMPARE(b->focusPolicy(), Qt::StrongFocus);
         }

@@ -72,41 +72,37 @@ private slots:
         QCOMPARE(VisibleForms(), QStringList{"Form1"});
     }
 
+    // Captions and positions are held by the golden layout dump
+    // (tests/layout); here, what each frame kind makes of the client size.
     void windowSettingsMatchTheLayouts_data()
     {
         QTest::addColumn<QString>("form");
-        QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("border");
-        QTest::addColumn<QPoint>("position");
         QTest::addColumn<QSize>("client");
-        QTest::newRow("Form1") << "Form1" << "Form1" << int(bsNone) << QPoint(240, 135) << QSize(399, 397);
-        QTest::newRow("Form2") << "Form2" << "Проходная..." << int(bsDialog) << QPoint(228, 154) << QSize(249, 116);
-        QTest::newRow("Form3") << "Form3" << "Прихожая..." << int(bsDialog) << QPoint(202, 164) << QSize(210, 208);
-        QTest::newRow("Form4") << "Form4" << "Галерея..." << int(bsSizeable) << QPoint(143, 49) << QSize(578, 452);
-        QTest::newRow("Form5") << "Form5" << "Меню..." << int(bsDialog) << QPoint(200, 130) << QSize(225, 162);
-        QTest::newRow("Form6") << "Form6" << "Form6" << int(bsNone) << QPoint(243, 20) << QSize(394, 494);
-        QTest::newRow("Form7") << "Form7" << "Form7" << int(bsNone) << QPoint(161, 74) << QSize(532, 407);
-        QTest::newRow("Form8") << "Form8" << "Form8" << int(bsNone) << QPoint(220, 1) << QSize(539, 488);
-        QTest::newRow("Form9") << "Form9" << "Form9" << int(bsNone) << QPoint(197, 0) << QSize(418, 544);
-        QTest::newRow("Form10") << "Form10" << "Form10" << int(bsSizeable) << QPoint(156, 132) << QSize(634, 356);
-        QTest::newRow("Form11") << "Form11" << "Form11" << int(bsNone) << QPoint(133, 96) << QSize(616, 457);
-        QTest::newRow("Form12") << "Form12" << "About" << int(bsDialog) << QPoint(192, 118) << QSize(261, 164);
-        QTest::newRow("Form13") << "Form13" << "Help..." << int(bsDialog) << QPoint(192, 118) << QSize(295, 202);
+        QTest::newRow("Form1") << "Form1" << int(bsNone) << QSize(399, 397);
+        QTest::newRow("Form2") << "Form2" << int(bsDialog) << QSize(249, 116);
+        QTest::newRow("Form3") << "Form3" << int(bsDialog) << QSize(210, 208);
+        QTest::newRow("Form4") << "Form4" << int(bsSizeable) << QSize(578, 452);
+        QTest::newRow("Form5") << "Form5" << int(bsDialog) << QSize(225, 162);
+        QTest::newRow("Form6") << "Form6" << int(bsNone) << QSize(394, 494);
+        QTest::newRow("Form7") << "Form7" << int(bsNone) << QSize(532, 407);
+        QTest::newRow("Form8") << "Form8" << int(bsNone) << QSize(539, 488);
+        QTest::newRow("Form9") << "Form9" << int(bsNone) << QSize(418, 544);
+        QTest::newRow("Form10") << "Form10" << int(bsSizeable) << QSize(634, 356);
+        QTest::newRow("Form11") << "Form11" << int(bsNone) << QSize(616, 457);
+        QTest::newRow("Form12") << "Form12" << int(bsDialog) << QSize(261, 164);
+        QTest::newRow("Form13") << "Form13" << int(bsDialog) << QSize(295, 202);
     }
     void windowSettingsMatchTheLayouts()
     {
         QFETCH(QString, form);
-        QFETCH(QString, caption);
         QFETCH(int, border);
-        QFETCH(QPoint, position);
         QFETCH(QSize, client);
         BoxDismisser boxes; // the picture menu's cue, should it be unable to play
         StartTour();
         TForm* f = Application->FindForm(form);
         QVERIFY(f);
-        QCOMPARE(f->Window()->windowTitle(), caption);
         QCOMPARE(int(f->BorderStyle()), border);
-        QCOMPARE(f->Window()->pos(), position);
         QCOMPARE(QSize(f->ClientWidth(), f->ClientHeight()), client);
         QCOMPARE(f->AutoScroll(), border == bsSizeable);
         QCOMPARE(bool(f->Window()->windowFlags() & Qt::FramelessWindowHint), border == bsNone);

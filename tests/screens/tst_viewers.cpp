@@ -110,36 +110,32 @@ private slots:
     void init() { StartTour(); }
     void cleanup() { EndTour(); }
 
+    // Bounds and captions are held by the golden layout dump (tests/layout);
+    // here, the pictures the images carry and the one control taking focus.
     void layoutOfEachViewer_data()
     {
         QTest::addColumn<QString>("viewer");
-        QTest::addColumn<QRect>("image");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QSize>("picture");
-        QTest::addColumn<QRect>("ok");
-        QTest::newRow("Form6") << "Form6" << QRect(4, 2, 388, 489) << "TBitmap" << QSize(387, 512) << QRect(364, 464, 24, 25);
-        QTest::newRow("Form7") << "Form7" << QRect(2, 3, 528, 402) << "TJPEGImage" << QSize(525, 400) << QRect(481, 361, 28, 25);
-        QTest::newRow("Form8") << "Form8" << QRect(6, 4, 528, 482) << "TJPEGImage" << QSize(526, 480) << QRect(504, 456, 25, 25);
-        QTest::newRow("Form9") << "Form9" << QRect(0, 0, 419, 537) << "TJPEGImage" << QSize(417, 606) << QRect(384, 504, 25, 25);
-        QTest::newRow("Form10") << "Form10" << QRect(0, 0, 602, 738) << "TJPEGImage" << QSize(600, 733) << QRect(128, 16, 25, 25);
-        QTest::newRow("Form11") << "Form11" << QRect(9, 2, 601, 449) << "TJPEGImage" << QSize(600, 450) << QRect(16, 8, 25, 25);
+        QTest::newRow("Form6") << "Form6" << "TBitmap" << QSize(387, 512);
+        QTest::newRow("Form7") << "Form7" << "TJPEGImage" << QSize(525, 400);
+        QTest::newRow("Form8") << "Form8" << "TJPEGImage" << QSize(526, 480);
+        QTest::newRow("Form9") << "Form9" << "TJPEGImage" << QSize(417, 606);
+        QTest::newRow("Form10") << "Form10" << "TJPEGImage" << QSize(600, 733);
+        QTest::newRow("Form11") << "Form11" << "TJPEGImage" << QSize(600, 450);
     }
     void layoutOfEachViewer()
     {
         QFETCH(QString, viewer);
-        QFETCH(QRect, image);
         QFETCH(QString, kind);
         QFETCH(QSize, picture);
-        QFETCH(QRect, ok);
         TForm* f = Application->FindForm(viewer);
         TImage* img = ImageOf(f);
         QVERIFY(img);
-        QCOMPARE(img->BoundsRect(), image);
         QCOMPARE(img->Picture()->Graphic()->ClassName(), kind);
         QCOMPARE(QSize(img->Picture()->Width(), img->Picture()->Height()), picture);
         QPushButton* b = OkOf(f);
         QVERIFY(b);
-        QCOMPARE(b->geometry(), ok);
         QCOMPARE(b->text(), QStringLiteral("Ok"));
         QCOMPARE(b->font().pixelSize(), 11); // the screen's font
         // Ok is the viewer's only control that takes the focus.
