@@ -6,10 +6,12 @@
 // with a result code, 0 meaning success.
 //
 // The real service decodes the whole file with libsndfile at open time and
-// plays it from memory through one Qt audio sink per device instance, so two
+// plays it from memory through one PulseAudio stream per play request, so two
 // instances sound at the same time and closing one silences only that one.
-// Everything runs on the main thread; completion notices are posted to the
-// event loop, never delivered from inside a request.
+// Every open asks the sound server afresh whether it answers and has an
+// output, so sound comes back by itself after the server restarts. Requests
+// are made on the main thread; completion notices are posted to the event
+// loop, never delivered from inside a request.
 
 #include <QString>
 #include <QStringList>
