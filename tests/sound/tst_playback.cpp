@@ -4,197 +4,32 @@
 // A null sink cannot show timing, so each case starts its own PulseAudio
 // server whose only sink is a pipe sink clocked by the system clock, records
 // everything it plays from the pipe, and runs the scenario in a child test
-// process connected to that server (Qt connects to one server per process).
+// process whose environment names that server.
 // The recording is then compared sample by sample with the cue files: the
 // server passes a lone stream at full volume through unchanged, so where one
 // cue plays alone the recording equals the file.
 
 #include "sound/MediaPlayer.h"
+#include "support/RecordingServer.h"
 #include "support/Support.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
-#include <sndfile.h>
-
-#include <atomic>
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
-#include <poll.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr int Rate = 22050; // the cues' rate; the pipe sink runs at it too
+using Recording::Extent;
+using Recording::Find;
+using Recording::LoadCue;
+using Recording::Mismatches;
+using Recording::Rate;
+using Recording::RecordingServer;
 
 QString CuePath(const QString& name)
 {
     return QStringLiteral(QUIB_SOURCE_DIR "/assets/sounds/") + name;
-}
-
-std::vector<qint16> LoadCue(const QString& name)
-{
-    SF_INFO info{};
-    SNDFILE* f = sf_open(QFile::encodeName(CuePath(name)).constData(), SFM_READ, &info);
-    if (!f)
-        return {};
-    std::vector<qint16> pcm(size_t(info.frames) * size_t(info.channels));
-    sf_readf_short(f, pcm.data(), info.frames);
-    sf_close(f);
-    return pcm;
-}
-
-// A PulseAudio server of our own with one pipe sink, and a reader that keeps
-// the pipe drained into memory for as long as the server lives.
-class RecordingServer {
-public:
-    ~RecordingServer() { Stop(); }
-
-    bool Start(QString* why)
-    {
-        if (!dir_.isValid()) {
-            *why = QStringLiteral("no temporary folder");
-            return false;
-        }
-        const QString root = dir_.path();
-        fifo_ = root + QStringLiteral("/played.pcm");
-        QFile config(root + QStringLiteral("/server.pa"));
-        config.open(QIODevice::WriteOnly);
-        config.write(QStringLiteral(
-                         "load-module module-native-protocol-unix socket=%1/native auth-anonymous=1\n"
-                         "load-module module-pipe-sink file=%2 sink_name=quib_pipe format=s16le "
-                         "rate=%3 channels=1 use_system_clock_for_timing=yes\n"
-                         "set-default-sink quib_pipe\n")
-                         .arg(root, fifo_)
-                         .arg(Rate)
-                         .toUtf8());
-        config.close();
-
-        QProcess server;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root);
-        env.remove(QStringLiteral("PULSE_SERVER"));
-        server.setProcessEnvironment(env);
-        server.start(QStringLiteral("pulseaudio"),
-                     {QStringLiteral("--daemonize=yes"), QStringLiteral("--exit-idle-time=-1"),
-                      QStringLiteral("--system=false"), QStringLiteral("--disallow-exit"),
-                      QStringLiteral("--use-pid-file=yes"), QStringLiteral("-n"),
-                      QStringLiteral("-F"), config.fileName(),
-                      QStringLiteral("--log-target=file:") + root + QStringLiteral("/log")});
-        if (!server.waitForFinished(15000) || server.exitCode() != 0) {
-            *why = QStringLiteral("pulseaudio did not start: ") + server.errorString()
-                   + QString::fromLocal8Bit(server.readAllStandardError());
-            return false;
-        }
-        QFile pidFile(root + QStringLiteral("/pulse/pid"));
-        if (pidFile.open(QIODevice::ReadOnly))
-            pid_ = pidFile.readAll().trimmed().toInt();
-
-        for (int i = 0; i < 100 && !QFile::exists(fifo_); ++i)
-            QThread::msleep(20);
-        const int fd = ::open(QFile::encodeName(fifo_).constData(), O_RDONLY | O_NONBLOCK);
-        if (fd < 0) {
-            *why = QStringLiteral("the pipe sink made no pipe at ") + fifo_;
-            return false;
-        }
-        reader_ = std::thread([this, fd] { Read(fd); });
-        return pid_ > 0;
-    }
-
-    QStringList ClientEnvironment() const
-    {
-        return {QStringLiteral("PULSE_SERVER=unix:") + dir_.path() + QStringLiteral("/native"),
-                QStringLiteral("XDG_RUNTIME_DIR=") + dir_.path()};
-    }
-
-    // Everything played since Start, in order; silence included, so a sample's
-    // index is its time.
-    std::vector<qint16> Recording()
-    {
-        std::lock_guard lock(mutex_);
-        std::vector<qint16> out(bytes_.size() / 2);
-        std::memcpy(out.data(), bytes_.data(), out.size() * 2);
-        return out;
-    }
-
-    void Stop()
-    {
-        stop_ = true;
-        if (reader_.joinable())
-            reader_.join();
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            for (int i = 0; i < 100 && ::kill(pid_, 0) == 0; ++i)
-                QThread::msleep(20);
-            pid_ = 0;
-        }
-    }
-
-private:
-    void Read(int fd)
-    {
-        char chunk[4096];
-        while (!stop_) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n > 0) {
-                std::lock_guard lock(mutex_);
-                bytes_.insert(bytes_.end(), chunk, chunk + n);
-            }
-        }
-        ::close(fd);
-    }
-
-    QTemporaryDir dir_;
-    QString fifo_;
-    qint64 pid_ = 0;
-    std::thread reader_;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::vector<char> bytes_;
-};
-
-// Where `cue` (from sample `from`, `window` samples long) appears in `rec`
-// within `tolerance`, one hit per appearance.
-std::vector<qsizetype> Find(const std::vector<qint16>& rec, const std::vector<qint16>& cue,
-                            qsizetype from, qsizetype window, int tolerance = 2)
-{
-    std::vector<qsizetype> hits;
-    for (qsizetype p = 0; p + window <= qsizetype(rec.size()); ++p) {
-        bool same = true;
-        for (qsizetype i = 0; i < window && same; ++i)
-            same = std::abs(rec[p + i] - cue[from + i]) <= tolerance;
-        if (same) {
-            hits.push_back(p - from); // where the cue's first sample lies
-            p += window;
-        }
-    }
-    return hits;
-}
-
-// How many samples of `rec` from `at` on differ from `cue` by more than the
-// tolerance, over `count` samples (or the cue's length).
-qsizetype Mismatches(const std::vector<qint16>& rec, qsizetype at, const std::vector<qint16>& cue,
-                     qsizetype count = -1, int tolerance = 2)
-{
-    if (count < 0)
-        count = qsizetype(cue.size());
-    qsizetype bad = 0;
-    for (qsizetype i = 0; i < count; ++i) {
-        const qsizetype r = at + i;
-        const int got = r >= 0 && r < qsizetype(rec.size()) ? rec[r] : 99999;
-        bad += std::abs(got - cue[i]) > tolerance;
-    }
-    return bad;
 }
 
 // How many samples from `at` on equal the cue from its start, before the
@@ -207,19 +42,6 @@ qsizetype MatchingPrefix(const std::vector<qint16>& rec, qsizetype at, const std
            && std::abs(rec[at + n] - cue[n]) <= tolerance)
         ++n;
     return n;
-}
-
-// First and last sample louder than `level`.
-std::pair<qsizetype, qsizetype> Extent(const std::vector<qint16>& rec, int level = 64)
-{
-    qsizetype first = -1, last = -1;
-    for (qsizetype i = 0; i < qsizetype(rec.size()); ++i)
-        if (std::abs(rec[i]) > level) {
-            if (first < 0)
-                first = i;
-            last = i;
-        }
-    return {first, last};
 }
 
 double Seconds(qsizetype samples) { return double(samples) / Rate; }
