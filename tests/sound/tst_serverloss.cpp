@@ -12,6 +12,7 @@
 #include "screens/EntryFixture.h"
 #include "support/RecordingServer.h"
 
+#include "screens/Unit1.h"
 #include "screens/Unit2.h"
 #include "screens/Unit3.h"
 #include "screens/Unit4.h"
@@ -102,7 +103,13 @@ private slots:
         cues_.Restore();
     }
 
-    void init() { StartTour(); }
+    void init()
+    {
+        StartTour();
+        // Waiting on a silent server outlasts the splash, whose timer would
+        // bring the gate up in the middle of a case.
+        Form1->startup->SetEnabled(false);
+    }
     void cleanup() { EndTour(); }
 
     // Started while there was no server at all (this runs first, before
@@ -158,6 +165,22 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(Form3->Window()));
         ForwardIsRefused();
         if (QTest::currentTestFailed() || !StartServer())
+            return;
+        ForwardIsHeard();
+    }
+
+    // A server that keeps its connections but answers nothing is given a few
+    // seconds, then the box says no server answers; once it goes on, so do
+    // the cues.
+    void serverThatDoesNotAnswer()
+    {
+        if (!StartServer())
+            return;
+        QVERIFY(ToTheHall());
+        server_.Freeze();
+        ForwardIsRefused();
+        server_.Thaw();
+        if (QTest::currentTestFailed())
             return;
         ForwardIsHeard();
     }

@@ -120,6 +120,7 @@ void RecordingServer::End(int signal)
         reader_.join();
     if (pid_ > 0) {
         ::kill(pid_t(pid_), signal);
+        ::kill(pid_t(pid_), SIGCONT);
         for (int i = 0; i < 250 && !Ended(pid_); ++i)
             QThread::msleep(20);
         pid_ = 0;
@@ -127,6 +128,18 @@ void RecordingServer::End(int signal)
         // reaped it the next start would take it for a running daemon.
         QFile::remove(dir_.path() + QStringLiteral("/pulse/pid"));
     }
+}
+
+void RecordingServer::Freeze()
+{
+    if (pid_ > 0)
+        ::kill(pid_t(pid_), SIGSTOP);
+}
+
+void RecordingServer::Thaw()
+{
+    if (pid_ > 0)
+        ::kill(pid_t(pid_), SIGCONT);
 }
 
 void RecordingServer::Read(int fd)

@@ -36,6 +36,10 @@ public:
     void Stop() { End(15); }
     // Ends the server with `signal` and waits until it has gone.
     void Kill(int signal) { End(signal); }
+    // Stops the server where it stands (it keeps its connections and answers
+    // nothing), and lets it go on.
+    void Freeze();
+    void Thaw();
 
     // Where a client finds the server; the same across restarts.
     QString Address() const;
