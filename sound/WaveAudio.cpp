@@ -727,17 +727,12 @@ QString RealService::StartStream(const Device& device, Playback& playback)
         return QString::fromLocal8Bit(pa_strerror(pa_context_errno(context_)));
     pa_stream_set_state_callback(playback.stream, OnStreamState, &playback);
     pa_stream_set_write_callback(playback.stream, OnWritable, &playback);
-    // A short buffer on the server: a cut sound stops within a fraction of
-    // a second, and a long file is never held there whole.
-    pa_buffer_attr buffer;
-    buffer.maxlength = quint32(-1);
-    buffer.tlength = quint32(pa_usec_to_bytes(200 * PA_USEC_PER_MSEC, &spec));
-    buffer.prebuf = quint32(-1);
-    buffer.minreq = quint32(-1);
-    buffer.fragsize = quint32(-1);
+    // The server's own buffer size (about two seconds): a busy machine that
+    // is late to refill a short one would put gaps into the cue. A cut sound
+    // still stops at once, as the server drops what a removed stream held.
     const auto flags =
         pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
-    if (pa_stream_connect_playback(playback.stream, nullptr, &buffer, flags, nullptr, nullptr) < 0)
+    if (pa_stream_connect_playback(playback.stream, nullptr, nullptr, flags, nullptr, nullptr) < 0)
         return QString::fromLocal8Bit(pa_strerror(pa_context_errno(context_)));
     return QString();
 }
