@@ -99,11 +99,11 @@ private:
 extern TApplication* const Application;
 
 // Ends the process with `exitCode` without running static destructors.
-// Qt Multimedia 6.4 tears its PulseAudio connection down at static
-// destruction without the lock of libpulse's audio thread, and libpulse then
-// aborts now and then (an assertion in its main loop), turning a clean end
-// into a crash. Everything of the program's own is gone before this is
-// called. In a sanitizer build the leak check of a normal exit runs first.
+// The sound server's connection keeps a thread of its own to the end, and
+// static destruction while it still runs could pull libraries out from under
+// it, turning a clean end into a crash. Everything of the program's own is
+// gone before this is called. In a sanitizer build the leak check of a
+// normal exit runs first.
 [[noreturn]] void EndProcess(int exitCode);
 
 // The plain message box, as the screens call it.

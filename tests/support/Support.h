@@ -78,8 +78,7 @@ ChildResult RunChild(const QString& name, const QStringList& extraEnv = {}, int 
 int RunTestsOrChild(QObject* testObject, int argc, char** argv);
 
 // The test object and the platform go first, then the process ends as the
-// program does, past the static destructors where Qt Multimedia's audio
-// engine may abort inside libpulse (see EndProcess).
+// program does, past the static destructors (see EndProcess).
 #define QUIB_TEST_MAIN(TestClass)                                                                  \
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
