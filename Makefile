@@ -43,11 +43,14 @@ layouts: build
 	QUIB_WRITE_LAYOUTS=1 bash scripts/with-pulse.sh ctest --test-dir $(BUILD) -R '^layout/' --output-on-failure
 
 assets: setup $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) -DQUIB_BUILD_TOOLS=ON
 	cmake --build $(BUILD) --target picgen -j $(JOBS)
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/picgen assets/pictures
 	bash tools/make-sounds.sh assets/sounds
 
-bench: build
+bench: setup $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) -DQUIB_BUILD_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	bash scripts/with-pulse.sh bash bench/run.sh $(BUILD)
 
 # Every fuzz target for FUZZ_SECONDS (clang, libFuzzer, ASan + UBSan, in
