@@ -16,7 +16,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 MONKEY_EVENTS ?= 100000
 
-.PHONY: all setup build run test layouts assets bench fuzz leakcheck package clean
+.PHONY: all setup build run test layouts assets bench fuzz leakcheck package lint-package clean
 
 all: build
 
@@ -72,12 +72,29 @@ leakcheck: build
 	@bash scripts/setup.sh valgrind
 	bash scripts/with-pulse.sh bash scripts/leakcheck.sh $(BUILD)
 
-# A Debian package of an optimised build installed under /usr.
+# A Debian package of an optimised build installed under /usr, built with
+# Debian's build flags (all hardening features) and nothing but what it
+# holds. The last commit's time stands for the build time (resource and
+# archive member times) unless SOURCE_DATE_EPOCH is set, so the same commit
+# gives the same .deb wherever it is built.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+PACKAGE_ENV = $(if $(SOURCE_DATE_EPOCH),SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH))
 package: setup
-	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DQUIB_BUILD_TESTS=OFF
-	cmake --build build-package -j $(JOBS)
-	cd build-package && cpack
+	$(PACKAGE_ENV) cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DQUIB_BUILD_TESTS=OFF -DQUIB_BUILD_TOOLS=OFF -DQUIB_BUILD_BENCH=OFF \
+	  -DCMAKE_CXX_FLAGS="$(shell $(DEB_FLAGS) CPPFLAGS) $(shell $(DEB_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(shell $(DEB_FLAGS) LDFLAGS)"
+	$(PACKAGE_ENV) cmake --build build-package -j $(JOBS)
+	cd build-package && $(PACKAGE_ENV) cpack
 	@ls build-package/*.deb
+
+# The package and the tree as a distribution checks them: lintian with every
+# tag shown (no error or warning may remain) and the tree's licensing (REUSE).
+lint-package: package
+	@bash scripts/setup.sh lintian reuse
+	lintian -EvIL +pedantic --fail-on error,warning build-package/*.deb
+	reuse lint
 
 clean:
 	rm -rf $(BUILD) build-package $(FUZZ_BUILD)
