@@ -79,7 +79,10 @@ leakcheck: build
 # gives the same .deb wherever it is built.
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
-PACKAGE_ENV = $(if $(SOURCE_DATE_EPOCH),SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH))
+# ccache's base_dir would hand the compiler relative source paths, which end up
+# in the debug information and so in the build id: the package build keeps
+# the paths the build itself gives (mapped away by -ffile-prefix-map).
+PACKAGE_ENV = CCACHE_BASEDIR= $(if $(SOURCE_DATE_EPOCH),SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH))
 package: setup
 	$(PACKAGE_ENV) cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DQUIB_BUILD_TESTS=OFF -DQUIB_BUILD_TOOLS=OFF -DQUIB_BUILD_BENCH=OFF \
