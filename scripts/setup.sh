@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins
-  libjpeg62-turbo-dev libjpeg-turbo-progs libsndfile1-dev libsodium-dev libpulse-dev
+  libjpeg62-turbo-dev libjpeg-turbo-progs libsndfile1-dev libsodium-dev libpulse-dev libxcb1-dev
   pulseaudio pulseaudio-utils sox
   fonts-liberation fonts-comic-neue fonts-dejavu-core
   xvfb openbox xdotool x11-utils imagemagick

@@ -1,6 +1,7 @@
 #include "shell/Application.h"
 
 #include "shell/Accessibility.h"
+#include "shell/ApplicationWindow.h"
 #include "shell/Trace.h"
 
 #include <QApplication>
@@ -85,7 +86,8 @@ QString HexAddress(const void* address)
 // Its screen is active already, so this is no new activation.
 void ReactivateAfterBox(TForm* before)
 {
-    if (before && Application->ActiveForm() == before && before->Window()->isVisible())
+    if (before && Application->ActiveForm() == before && before->Window()->isVisible()
+        && !Application->AppWindow()->Minimized())
         before->Window()->activateWindow();
 }
 
@@ -105,10 +107,18 @@ void TApplication::Initialize()
     // still runs: only the exit path ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/mainicon.ico")));
+    window_ = new ApplicationWindow();
     InstallShutdownNotice();
     InstallAccessibility();
     // Asked at log-off whether it may close, every screen agrees.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager&) {});
+}
+
+void TApplication::SetTitle(const QString& title)
+{
+    title_ = title;
+    if (window_)
+        window_->setWindowTitle(title);
 }
 
 void TApplication::Register(TForm* form)
@@ -149,6 +159,8 @@ void TApplication::ShowForm(TForm* form)
     if (!form->TabOrderApplied())
         form->ApplyTabOrder();
     Trace::Step(QStringLiteral("show"), form->Name());
+    // The entry first: the screen, mapped after it, takes the focus.
+    window_->SetEntryShown(true);
     w->show();
     Activate(form, true);
 }
@@ -161,6 +173,7 @@ void TApplication::HideForm(TForm* form)
     Trace::Step(QStringLiteral("hide"), form->Name());
     const bool wasActive = active_ == form;
     w->hide();
+    UpdateEntry();
     zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), form), zOrder_.end());
     if (wasActive) {
         active_ = nullptr;
@@ -180,12 +193,10 @@ void TApplication::Activate(TForm* form, bool fromOwnStep)
     active_ = form;
     zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), form), zOrder_.end());
     zOrder_.insert(zOrder_.begin(), form);
-    QWidget* w = form->Window();
-    if (fromOwnStep) {
-        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-            w->raise(); // the offscreen platform has no stacking to change
-        w->activateWindow();
-    }
+    // While the program is minimised the screen becomes active in the
+    // registry; the window system activates it when the program is restored.
+    if (fromOwnStep && !window_->Minimized())
+        RaiseAndActivate(form->Window());
     form->FocusFirstOrLast();
     if (previous == form)
         return;
@@ -202,9 +213,55 @@ void TApplication::WindowActivated(TForm* form)
     // program, or a box over the screen closing, reactivates the same one.
     if (form == active_ || !form->Window()->isVisible() || exiting_)
         return;
-    if (QApplication::activeModalWidget())
+    if (QApplication::activeModalWidget() || window_->IgnoresActivation())
         return;
     Activate(form, false);
+}
+
+void TApplication::RaiseAndActivate(QWidget* window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        window->raise(); // the offscreen platform has no stacking to change
+    window->activateWindow();
+}
+
+void TApplication::EntryActivated()
+{
+    // The same screen stays active: no new activation, no OnActivate.
+    if (QWidget* target = WindowToActivate())
+        RaiseAndActivate(target);
+}
+
+QWidget* TApplication::WindowToActivate() const
+{
+    if (QWidget* box = QApplication::activeModalWidget())
+        return box;
+    if (active_ && active_->Window()->isVisible())
+        return active_->Window();
+    return nullptr;
+}
+
+std::vector<QWidget*> TApplication::DesktopWindows() const
+{
+    std::vector<QWidget*> windows;
+    for (TForm* f : forms_)
+        if (f->Window()->isVisible() && std::find(zOrder_.begin(), zOrder_.end(), f) == zOrder_.end())
+            windows.push_back(f->Window());
+    for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it)
+        if ((*it)->Window()->isVisible())
+            windows.push_back((*it)->Window());
+    // Boxes lie over the screens.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && IsProgramWindow(w) && std::find(windows.begin(), windows.end(), w) == windows.end())
+            windows.push_back(w);
+    return windows;
+}
+
+void TApplication::UpdateEntry()
+{
+    const bool anyVisible = std::any_of(forms_.begin(), forms_.end(),
+                                        [](TForm* f) { return f->Window()->isVisible(); });
+    window_->SetEntryShown(anyVisible);
 }
 
 void TApplication::Dispatch(const std::function<void()>& handler)
@@ -341,6 +398,8 @@ void TApplication::DestroyForms()
     QToolTip::hideText();
     for (TForm* f : forms_)
         f->Window()->hide();
+    if (window_)
+        window_->SetEntryShown(false);
     active_ = nullptr;
     zOrder_.clear();
     while (!forms_.empty())

@@ -9,13 +9,17 @@
 #include <functional>
 #include <vector>
 
+class ApplicationWindow;
+
 class TApplication {
 public:
-    // Sets up the look, the log-off and shutdown notices and the icon. The
+    // Sets up the look, the log-off and shutdown notices, the icon, the
+    // program's identity on the desktop and the application window. The
     // platform (QApplication) must exist already.
     void Initialize();
 
-    void SetTitle(const QString& title) { title_ = title; }
+    // Also the label of the program's taskbar entry.
+    void SetTitle(const QString& title);
     const QString& Title() const { return title_; }
 
     // Creates a screen. Any failure here, the program's own or not (memory
@@ -65,6 +69,16 @@ public:
     void HideForm(TForm* form);
     void WindowActivated(TForm* form);
 
+    // For the application window: the window manager activated the entry;
+    // the program's visible screens and boxes, back to front; the window to
+    // activate (the box up, or the active screen); activating it.
+    void EntryActivated();
+    std::vector<QWidget*> DesktopWindows() const;
+    QWidget* WindowToActivate() const;
+    void RaiseAndActivate(QWidget* window);
+    // The window that carries the taskbar entry (made by Initialize).
+    ApplicationWindow* AppWindow() const { return window_; }
+
     // Hides and destroys every screen, newest first (the exit path's first
     // two steps). Tests use it to start each case afresh.
     void DestroyForms();
@@ -72,6 +86,7 @@ public:
 
 private:
     void Activate(TForm* form, bool fromOwnStep);
+    void UpdateEntry();
     void RunExitPath();
     template <class T>
     static T* Build()
@@ -83,6 +98,7 @@ private:
     [[noreturn]] void StartupFailure(const void* builder);
 
     QString title_;
+    ApplicationWindow* window_ = nullptr;
     std::vector<TForm*> forms_;       // creation order
     std::vector<TForm*> zOrder_;      // most recently activated first
     TForm* mainForm_ = nullptr;
