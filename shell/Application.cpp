@@ -107,6 +107,11 @@ void TApplication::Initialize()
     // still runs: only the exit path ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/mainicon.ico")));
+    // One identity on the desktop: the window class (taken from the
+    // application name, not from whatever name the program file has) and the
+    // desktop entry's name, which names the class as StartupWMClass.
+    QApplication::setApplicationName(QStringLiteral("Quib"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.quib"));
     window_ = new ApplicationWindow();
     InstallShutdownNotice();
     InstallAccessibility();

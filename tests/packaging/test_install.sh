@@ -6,7 +6,9 @@ quib=$(readlink -f "$1")
 build=$(dirname "$quib")
 src=$(cd "$(dirname "$0")/../.." && pwd)
 prefix=$(mktemp -d /tmp/quib-install.XXXXXX)
-trap 'rm -rf "$prefix"' EXIT
+# The running program is looked at in a desktop of its own.
+. "$src/tests/e2e/lib.sh"
+trap 'e2e_cleanup; rm -rf "$prefix"' EXIT
 failures=0
 check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1" >&2; failures=$((failures + 1)); fi; }
 
@@ -26,6 +28,24 @@ for size in 16 24 32 48 64 128 256; do
 done
 check "the desktop entry's icon and program exist" \
   "grep -qx 'Icon=org.example.quib' '$prefix/share/applications/org.example.quib.desktop' && grep -qx 'Exec=quib' '$prefix/share/applications/org.example.quib.desktop'"
+
+# Docks tie the running program's windows to the installed entry by their
+# class: what the program really sets, on every window, is what the entry names.
+start_desktop
+start_quib "$prefix/bin/quib"
+entry_file="$prefix/share/applications/org.example.quib.desktop"
+wmclass=$(sed -n 's/^StartupWMClass=//p' "$entry_file")
+window_class() { xprop -id "$1" WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\(.*\)"$/\1/p'; }
+if splash=$(window Form1 10) && wait_until '[ -n "$(entries)" ]' 5; then
+  for id in "$splash" $(entries); do
+    class=$(window_class "$id")
+    check "window \"$(title_of "$id")\" has the class the desktop entry names ($class = $wmclass)" \
+      "[ -n '$wmclass' ] && [ '$class' = '$wmclass' ]"
+  done
+else
+  check "the installed program shows its splash and its taskbar entry" false
+fi
+kill -TERM "$QUIB_PID" 2>/dev/null
 
 if [ "$failures" -gt 0 ]; then echo "install: $failures failed"; exit 1; fi
 echo "install: all checks passed"
