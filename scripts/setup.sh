@@ -10,7 +10,7 @@ packages=(
   libjpeg62-turbo-dev libjpeg-turbo-progs libsndfile1-dev libsodium-dev libpulse-dev libxcb1-dev
   pulseaudio pulseaudio-utils sox
   fonts-liberation fonts-comic-neue fonts-dejavu-core
-  xvfb openbox xdotool x11-utils imagemagick
+  xvfb openbox xdotool wmctrl x11-utils imagemagick
   dbus-bin dbus-daemon at-spi2-core python3-pyatspi
   desktop-file-utils appstream dpkg-dev file
   "$@"

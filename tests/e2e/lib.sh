@@ -53,18 +53,104 @@ start_quib() {
   QUIB_PID=$!
 }
 
+# The window manager's clients: the program's top-level windows it manages.
+clients() { xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]\+'; }
+skips_taskbar() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_SKIP_TASKBAR; }
+is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+title_of() { xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^[^"]*"\(.*\)"$/\1/p'; }
+# The program's taskbar entry: the clients that are not kept off the taskbar
+# (one, when all is well).
+entries() { local id; for id in $(clients); do skips_taskbar "$id" || echo "$id"; done; }
+
+# The visible screen or box whose title is exactly $1 (not the taskbar entry,
+# which shares the application title with the boxes).
+find_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+    skips_taskbar "$id" && { echo "$id"; return 0; }
+  done
+  return 1
+}
+
 # The id of the visible window whose title is exactly $1, waiting up to $2 s.
 window() {
-  local title=$1 timeout=${2:-10} id
+  local title=$1 timeout=${2:-10}
   for _ in $(seq $((timeout * 10))); do
-    id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
+    find_window "$title" && return 0
     sleep 0.1
   done
   return 1
 }
 
-is_mapped() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+is_mapped() { find_window "$1" >/dev/null; }
+
+# Waits up to $2 s until the command $1 succeeds.
+wait_until() {
+  local condition=$1 timeout=${2:-5}
+  for _ in $(seq $((timeout * 10))); do
+    eval "$condition" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# One taskbar entry titled "Quib" with the icon; every other window of the
+# program is off the taskbar and the pager.
+one_entry() {
+  local ids
+  ids=$(entries)
+  [ "$(wc -w <<<"$ids")" -eq 1 ] || return 1
+  [ "$(title_of "$ids")" = Quib ] || return 1
+  xprop -id "$ids" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (32 x 32)' || return 1
+  local id
+  for id in $(clients); do
+    [ "$id" = "$ids" ] && continue
+    xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_PAGER || return 1
+  done
+}
+
+check_one_entry() {
+  if wait_until one_entry 5; then
+    pass "$1: one taskbar entry \"Quib\" with the icon, $(($(clients | wc -l) - 1)) window(s) off taskbar and pager"
+  else
+    local id list=
+    for id in $(clients); do
+      list+=" [$(title_of "$id")$(skips_taskbar "$id" || echo ' ON TASKBAR')]"
+    done
+    fail "$1: not one entry \"Quib\" with the icon:$list"
+  fi
+}
+
+active_window() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -o '0x[0-9a-f]\+'; }
+
+# Minimises the program, by the entry or by the window $2 (a screen's own
+# title-bar button asks the window manager the same), checks that nothing
+# of it is left on the desktop, then activates the entry as a click on it
+# would and checks that the same windows are back, the same one active.
+check_minimise_and_restore() {
+  local where=$1 entry before active
+  entry=$(entries | head -n 1)
+  before=$(viewable_titles)
+  active=$(active_window)
+  xdotool windowminimize "${2:-$entry}"
+  if wait_until '[ -z "$(viewable_titles)" ]' 5; then
+    pass "$where: minimised, nothing of the program on the desktop"
+  else
+    fail "$where: after minimising still on the desktop: $(viewable_titles | tr '\n' ' ')"
+  fi
+  xdotool windowactivate "$entry"
+  if wait_until '[ "$(viewable_titles)" = "$before" ] && [ "$(active_window)" = "$active" ]' 5; then
+    pass "$where: restored, the same $(wc -l <<<"$before") windows back, the same one active"
+  else
+    fail "$where: restored $(viewable_titles | tr '\n' ' ')(active $(title_of "$(active_window)")), want $(tr '\n' ' ' <<<"$before")(active $(title_of "$active"))"
+  fi
+}
+
+# The titles of the program's windows on the desktop now, sorted.
+viewable_titles() {
+  local id
+  for id in $(clients); do is_viewable "$id" && title_of "$id"; done | sort
+}
 
 # Checks a window's client size and the top-left corner of its frame.
 check_geometry() {

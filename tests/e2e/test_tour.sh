@@ -14,15 +14,19 @@ echo "# The tour"
 start_quib "$QUIB"
 window Form1 10 >/dev/null || fail "the splash screen never showed"
 check_geometry Form1 240 135 399 397
+check_one_entry "splash"
 shoot 01-splash
 window "Проходная..." 8 >/dev/null || fail "the gate did not follow the splash"
 is_mapped Form1 && fail "the splash is still shown after the hand-over"
 check_geometry "Проходная..." 228 154 249 116
+check_one_entry "gate"
 focus_window "Проходная..."
 type_text "wrong"
 shoot 02-gate
 keys Return
 window Quib 5 >/dev/null && pass "a wrong pass word brings the greeting box" || fail "no greeting box"
+check_one_entry "greeting box"
+check_minimise_and_restore "gate with the greeting box"
 shoot 03-greeting
 keys Return
 sleep 0.5
@@ -34,6 +38,7 @@ keys Return
 window "Прихожая..." 5 >/dev/null || fail "the right pass word did not open the hall"
 is_mapped "Проходная..." && fail "the gate is still shown after a match"
 check_geometry "Прихожая..." 202 164 210 208
+check_one_entry "hall"
 shoot 04-hall
 focus_window "Прихожая..."
 keys Tab Return
@@ -67,6 +72,9 @@ keys alt Right Right Right Down Down Return
 window About 5 >/dev/null && check_geometry About 192 118 261 164 || fail "no About box"
 shoot 07-about
 is_mapped "Галерея..." || fail "the gallery went away beside its boxes"
+check_one_entry "gallery with Help and About"
+check_minimise_and_restore "gallery with Help and About, by the entry"
+check_minimise_and_restore "gallery with Help and About, by the gallery's own button" "$(window "Галерея...")"
 focus_window About
 keys Tab Return
 is_mapped About && fail "the About box's button did not hide it"
@@ -80,6 +88,7 @@ keys alt Right Down Return
 window "Меню..." 5 >/dev/null || fail "the picture command did not open the picture menu"
 is_mapped "Галерея..." && fail "the gallery is still shown beside the picture menu"
 check_geometry "Меню..." 200 130 225 162
+check_one_entry "picture menu"
 shoot 08-picture-menu
 viewers=(Form6 Form7 Form8 Form10 Form9 Form11)
 geometry=("243 20 394 494" "161 74 532 407" "220 1 539 488" "156 132 634 356" "197 0 418 544" "133 96 616 457")
@@ -92,6 +101,7 @@ for i in 0 1 2 3 4 5; do
   is_mapped "Меню..." && fail "the picture menu is still shown beside $v"
   # shellcheck disable=SC2086
   check_geometry "$v" ${geometry[$i]}
+  [ "$i" -eq 0 ] && check_one_entry "viewer $v"
   if [ "$v" = Form10 ]; then
     # The tall chart scrolls: a click in the scroll bar's trough pages down.
     click_in Form10 626 300
@@ -110,6 +120,31 @@ keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return
 window Form6 5 >/dev/null || fail "Form6 did not open again"
 focus_window Form6
 keys alt+F4
+expect_exit 0
+
+echo "# The entry's Close after the gate's Enter path: the orderly end"
+start_quib "$QUIB"
+window "Проходная..." 10 >/dev/null || fail "no gate"
+focus_window "Проходная..."
+type_text "trampel"
+keys Return
+window "Прихожая..." 5 >/dev/null || fail "no hall"
+wmctrl -i -c "$(entries | head -n 1)"
+expect_exit 0
+
+echo "# The entry's Close after the gate's Ok path: nothing happens"
+start_quib "$QUIB"
+window "Проходная..." 10 >/dev/null || fail "no gate"
+focus_window "Проходная..."
+type_text "trampel"
+keys Tab Return
+window "Прихожая..." 5 >/dev/null || fail "no hall"
+wmctrl -i -c "$(entries | head -n 1)"
+# Minimising and restoring after the close shows it was handled and ignored.
+check_minimise_and_restore "hall after the entry's Close"
+kill -0 "$QUIB_PID" 2>/dev/null && pass "still running after the entry's Close" || fail "the entry's Close ended the program"
+is_mapped "Прихожая..." && pass "the hall is still shown" || fail "the hall went away"
+kill -TERM "$QUIB_PID"
 expect_exit 0
 
 echo "# Cancel at the gate"
