@@ -135,6 +135,10 @@ void ApplicationWindow::SetEntryShown(bool shown)
     move(desktop.right() + 1, desktop.bottom() + 1);
     winId();
     OfferMinimizeAndCloseOnly(this);
+    // A window manager leaves it inactive (it is shown without activation);
+    // the offscreen platform reports it activated, which no user chose.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        ++activatedByShow_;
     show();
 }
 
@@ -142,8 +146,12 @@ void ApplicationWindow::changeEvent(QEvent* e)
 {
     // The user chose the entry (a click on it, a window switcher): the
     // active screen, or the box over it, is activated instead.
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !IgnoresActivation())
-        Application->EntryActivated();
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+        if (activatedByShow_ > 0)
+            --activatedByShow_;
+        else if (!IgnoresActivation())
+            Application->EntryActivated();
+    }
     QWidget::changeEvent(e);
 }
 

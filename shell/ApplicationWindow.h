@@ -42,6 +42,9 @@ private:
     void RestoreAll();
 
     bool minimized_ = false;
+    // The offscreen platform activates every window it shows, this one too:
+    // its reports of that, still to come.
+    int activatedByShow_ = 0;
     // Restored, waiting for the window system to activate this one.
     QPointer<QWidget> restoring_;
     std::vector<QPointer<QWidget>> minimizedWindows_;
