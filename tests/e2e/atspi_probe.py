@@ -125,7 +125,7 @@ def find_app():
     desktop = pyatspi.Registry.getDesktop(0)
     for i in range(desktop.childCount):
         app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == "quib":
+        if app is not None and app.name == "Quib":
             return app
     return None
 
