@@ -73,14 +73,7 @@ find_window() {
 }
 
 # The id of the visible window whose title is exactly $1, waiting up to $2 s.
-window() {
-  local title=$1 timeout=${2:-10}
-  for _ in $(seq $((timeout * 10))); do
-    find_window "$title" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+window() { wait_until "find_window $(printf %q "$1")" "${2:-10}"; }
 
 is_mapped() { find_window "$1" >/dev/null; }
 
@@ -199,4 +192,16 @@ expect_exit() {
   wait "$QUIB_PID"; code=$?
   QUIB_PID=
   [ "$code" -eq "$want" ] && pass "exit code $code" || fail "exit code $code, want $want"
+}
+
+# A new run of the program taken through the gate with the right word, the
+# gate's keys after the word being "$@" (Return: the Enter path; Tab Return:
+# the Ok button); fails unless the hall opens.
+to_the_hall() {
+  start_quib "$QUIB"
+  window "Проходная..." 10 >/dev/null || fail "no gate"
+  focus_window "Проходная..."
+  type_text "trampel"
+  keys "$@"
+  window "Прихожая..." 5 >/dev/null || fail "no hall"
 }

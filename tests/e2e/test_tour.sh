@@ -123,22 +123,12 @@ keys alt+F4
 expect_exit 0
 
 echo "# The entry's Close after the gate's Enter path: the orderly end"
-start_quib "$QUIB"
-window "Проходная..." 10 >/dev/null || fail "no gate"
-focus_window "Проходная..."
-type_text "trampel"
-keys Return
-window "Прихожая..." 5 >/dev/null || fail "no hall"
+to_the_hall Return
 wmctrl -i -c "$(entries | head -n 1)"
 expect_exit 0
 
 echo "# The entry's Close after the gate's Ok path: nothing happens"
-start_quib "$QUIB"
-window "Проходная..." 10 >/dev/null || fail "no gate"
-focus_window "Проходная..."
-type_text "trampel"
-keys Tab Return
-window "Прихожая..." 5 >/dev/null || fail "no hall"
+to_the_hall Tab Return
 wmctrl -i -c "$(entries | head -n 1)"
 # Minimising and restoring after the close shows it was handled and ignored.
 check_minimise_and_restore "hall after the entry's Close"
@@ -155,12 +145,7 @@ keys Tab Tab Return
 expect_exit 0
 
 echo "# Exit from the gallery"
-start_quib "$QUIB"
-window "Проходная..." 10 >/dev/null || fail "no gate"
-focus_window "Проходная..."
-type_text "trampel"
-keys Return
-window "Прихожая..." 5 >/dev/null || fail "no hall"
+to_the_hall Return
 focus_window "Прихожая..."
 keys Tab Return
 window "Галерея..." 5 >/dev/null || fail "no gallery"
