@@ -591,8 +591,8 @@ unsigned RealService::Open(const QString& fileName, DeviceId& id)
                                    "звука (у звукового сервера нет ни одного выхода)")
                         .arg(Quoted(path)));
     }
-    const pa_sample_spec spec{PA_SAMPLE_S16NE, quint32(sound.rate), quint8(qMin(sound.channels, 255))};
-    if (sound.channels > PA_CHANNELS_MAX || !pa_sample_spec_valid(&spec))
+    const pa_sample_spec sampleFormat{PA_SAMPLE_S16NE, quint32(sound.rate), quint8(qMin(sound.channels, 255))};
+    if (sound.channels > PA_CHANNELS_MAX || !pa_sample_spec_valid(&sampleFormat))
         return Fail(UnsuitableOutput,
                     QStringLiteral("Устройство вывода звука «%1» не может воспроизвести %2 "
                                    "(%3 Гц, каналов: %4)")
@@ -716,13 +716,13 @@ QString RealService::StartStream(const Device& device, Playback& playback)
     // and its notice says so.
     if (!context_ || pa_context_get_state(context_) != PA_CONTEXT_READY)
         return QStringLiteral("звуковой сервер не отвечает");
-    const pa_sample_spec spec{PA_SAMPLE_S16NE, quint32(device.sound.rate),
+    const pa_sample_spec sampleFormat{PA_SAMPLE_S16NE, quint32(device.sound.rate),
                               quint8(device.sound.channels)};
     // A wave file's channels come in the order its format defines.
     pa_channel_map map;
-    pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_WAVEEX);
+    pa_channel_map_init_extend(&map, sampleFormat.channels, PA_CHANNEL_MAP_WAVEEX);
     const QByteArray name = QFileInfo(device.path).fileName().toUtf8();
-    playback.stream = pa_stream_new(context_, name.constData(), &spec, &map);
+    playback.stream = pa_stream_new(context_, name.constData(), &sampleFormat, &map);
     if (!playback.stream)
         return QString::fromLocal8Bit(pa_strerror(pa_context_errno(context_)));
     pa_stream_set_state_callback(playback.stream, OnStreamState, &playback);
