@@ -198,6 +198,14 @@ TComponent::~TComponent()
     }
 }
 
+TComponent* TComponent::FindComponent(QStringView name) const
+{
+    for (TComponent* c : components_)
+        if (name.compare(c->name_, Qt::CaseInsensitive) == 0)
+            return c;
+    return nullptr;
+}
+
 // ------------------------------------------------------------------ TControl
 
 TControl::TControl(TComponent* owner, TWinControl* parent, const TProps& p, int w, int h)

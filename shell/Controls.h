@@ -85,6 +85,9 @@ public:
     const QString& Name() const { return name_; }
     TComponent* Owner() const { return owner_; }
     const std::vector<TComponent*>& Components() const { return components_; }
+    // The owned component called `name` (designer names ignore case), or
+    // null: how handlers, tests and the monkey run reach a control by name.
+    TComponent* FindComponent(QStringView name) const;
 
 private:
     QString name_;
