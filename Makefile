@@ -16,7 +16,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 MONKEY_EVENTS ?= 100000
 
-.PHONY: all setup build run test layouts assets bench fuzz leakcheck package lint-package clean
+.PHONY: all setup build run test layouts assets bench fuzz leakcheck package lint-package format clean
 
 all: build
 
@@ -98,6 +98,12 @@ lint-package: package
 	@bash scripts/setup.sh lintian reuse
 	lintian -EvIL +pedantic --fail-on error,warning build-package/*.deb
 	reuse lint
+
+# Every C++ file of the tree in the style of .clang-format (the screens'
+# layout tables are fenced off: one control a line, as the designer has them).
+format:
+	@bash scripts/setup.sh clang-format
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD) build-package $(FUZZ_BUILD)

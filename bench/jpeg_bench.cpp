@@ -133,16 +133,18 @@ int main(int argc, char** argv)
     }
     for (const auto& [name, bytes] : pictures) {
         const QByteArray b = bytes;
-        benchmark::RegisterBenchmark(("ours/" + name + " rgb").c_str(), [b](benchmark::State& s) { Ours(s, b, 32); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("libjpeg/" + name + " rgb").c_str(),
-                                     [b](benchmark::State& s) { Libjpeg(s, b, 0); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("ours/" + name + " 236").c_str(), [b](benchmark::State& s) { Ours(s, b, 8); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("libjpeg/" + name + " 236").c_str(),
-                                     [b](benchmark::State& s) { Libjpeg(s, b, 236); })
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("ours/" + name + " rgb").c_str(), [b](benchmark::State& s) {
+            Ours(s, b, 32);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("libjpeg/" + name + " rgb").c_str(), [b](benchmark::State& s) {
+            Libjpeg(s, b, 0);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("ours/" + name + " 236").c_str(), [b](benchmark::State& s) {
+            Ours(s, b, 8);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("libjpeg/" + name + " 236").c_str(), [b](benchmark::State& s) {
+            Libjpeg(s, b, 236);
+        })->Unit(benchmark::kMillisecond);
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -54,7 +54,10 @@ long StatusField(const QString& file, const char* key)
     return -1;
 }
 
-long PeakKilobytes() { return StatusField(QStringLiteral("/proc/self/status"), "VmHWM:"); }
+long PeakKilobytes()
+{
+    return StatusField(QStringLiteral("/proc/self/status"), "VmHWM:");
+}
 
 // Starts the peak afresh from the present footprint (Linux 4.0 and later).
 bool ResetPeak()
@@ -112,8 +115,8 @@ void MeasureIdle(int ms, std::function<void(Idle)> done)
         idle.timersPerSecond = (count->total - 1) / seconds;
         idle.wakeupsPerSecond = double(MainThreadSwitches() - before - 1) / seconds;
         const auto caret = count->byClass.find("QWidgetLineControl");
-        idle.otherThanCaretPerSecond
-            = (count->total - 1 - (caret == count->byClass.end() ? 0 : caret->second)) / seconds;
+        idle.otherThanCaretPerSecond =
+            (count->total - 1 - (caret == count->byClass.end() ? 0 : caret->second)) / seconds;
         for (const auto& [cls, n] : count->byClass)
             idle.detail += QStringLiteral("%1 x%2, ").arg(QString::fromLatin1(cls)).arg(n);
         delete count;
@@ -124,7 +127,10 @@ void MeasureIdle(int ms, std::function<void(Idle)> done)
 
 // ---------------------------------------------------------------- program
 
-TForm* Find(const char* name) { return Application->FindForm(QString::fromLatin1(name)); }
+TForm* Find(const char* name)
+{
+    return Application->FindForm(QString::fromLatin1(name));
+}
 
 TButton* OkOf(TForm* viewer)
 {
@@ -157,24 +163,30 @@ public:
         Idling(&idleGate_);
         Do([] { Type(Form2->Edit1->Widget(), QStringLiteral("trampel")); });
         Do([this] { beforeGate_ = PeakKilobytes(); });
-        Change("gate -> hall", [] { Form2->Button2->Click(); }, "Form3", &gateMs_);
+        Change(
+            "gate -> hall", [] { Form2->Button2->Click(); }, "Form3", &gateMs_);
         Do([this] {
             gatePeak_ = PeakKilobytes();
             ResetPeak();
         });
         CountNotices(Form3->Player3, &hallCue_);
-        Change("hall -> gallery", [] { Form3->Button1->Click(); }, "Form4");
+        Change(
+            "hall -> gallery", [] { Form3->Button1->Click(); }, "Form4");
         const std::vector<std::tuple<TMenuItem*, TPanel*, TButton*>> texts{
-            {Form4->N10, Form4->Panel1, Form4->Button1},    {Form4->Windows951, Form4->Panel2, Form4->Button2},
+            {Form4->N10, Form4->Panel1, Form4->Button1},        {Form4->Windows951, Form4->Panel2, Form4->Button2},
             {Form4->Windows952, Form4->Panel3, Form4->Button3}, {Form4->N11, Form4->Panel4, Form4->Button4},
-            {Form4->SysOp1, Form4->Panel5, Form4->Button5}, {Form4->CpHCCc1, Form4->Panel6, Form4->Button6},
-            {Form4->N12, Form4->Panel7, Form4->Button7},    {Form4->N13, Form4->Panel8, Form4->Button8}};
+            {Form4->SysOp1, Form4->Panel5, Form4->Button5},     {Form4->CpHCCc1, Form4->Panel6, Form4->Button6},
+            {Form4->N12, Form4->Panel7, Form4->Button7},        {Form4->N13, Form4->Panel8, Form4->Button8}};
         for (const auto& [item, panel, read] : texts) {
-            Change("text panel opened", [item] { item->Click(); }, panel->Widget());
-            Change("text panel closed", [read] { read->Click(); }, Form4->ClientWidget());
+            Change(
+                "text panel opened", [item] { item->Click(); }, panel->Widget());
+            Change(
+                "text panel closed", [read] { read->Click(); }, Form4->ClientWidget());
         }
-        Change("Help", [] { Form4->N9->Click(); }, "Form13");
-        Change("About", [] { Form4->N7->Click(); }, "Form12");
+        Change(
+            "Help", [] { Form4->N9->Click(); }, "Form13");
+        Change(
+            "About", [] { Form4->N7->Click(); }, "Form12");
         // Closing a box beside the gallery paints nothing of ours.
         Do([] { Form13->Button1->Click(); });
         Do([] { Form12->Button1->Click(); });
@@ -182,19 +194,23 @@ public:
         Idling(&idleGallery_);
 
         const std::vector<std::pair<TBitBtn*, const char*>> thumbnails{
-            {Form5->BitBtn1, "Form6"}, {Form5->BitBtn2, "Form7"}, {Form5->BitBtn3, "Form8"},
+            {Form5->BitBtn1, "Form6"}, {Form5->BitBtn2, "Form7"},  {Form5->BitBtn3, "Form8"},
             {Form5->BitBtn5, "Form9"}, {Form5->BitBtn4, "Form10"}, {Form5->BitBtn6, "Form11"}};
         for (int r = 0; r < rounds; ++r) {
             // Each return to the picture menu restarts its cue; the last one plays out.
             if (r == rounds - 1)
                 CountNotices(Form5->Player1, &menuCue_);
-            Change("gallery -> picture menu", [] { Form4->N6->Click(); }, "Form5");
+            Change(
+                "gallery -> picture menu", [] { Form4->N6->Click(); }, "Form5");
             for (const auto& [button, viewer] : thumbnails) {
-                Change(QStringLiteral("picture menu -> %1%2").arg(QLatin1String(viewer), r ? "" : " (decode)"),
-                       [button] { button->Click(); }, viewer);
-                Change("viewer -> picture menu", [viewer] { OkOf(Find(viewer))->Click(); }, "Form5");
+                Change(
+                    QStringLiteral("picture menu -> %1%2").arg(QLatin1String(viewer), r ? "" : " (decode)"),
+                    [button] { button->Click(); }, viewer);
+                Change(
+                    "viewer -> picture menu", [viewer] { OkOf(Find(viewer))->Click(); }, "Form5");
             }
-            Change("picture menu -> gallery", [] { Form5->Button1->Click(); }, "Form4");
+            Change(
+                "picture menu -> gallery", [] { Form5->Button1->Click(); }, "Form4");
             if (r == 0)
                 Do([this] { firstRoundPeak_ = PeakKilobytes(); });
         }
@@ -203,7 +219,10 @@ public:
         Do([this] { Report(); });
     }
 
-    void Start() { QTimer::singleShot(0, this, [this] { Next(); }); }
+    void Start()
+    {
+        QTimer::singleShot(0, this, [this] { Next(); });
+    }
 
 private:
     using Step = std::function<void(std::function<void()> next)>;
@@ -258,11 +277,13 @@ private:
     void Change(const QString& label, std::function<void()> handler, const char* target,
                 std::vector<double>* into = nullptr)
     {
-        Change(label, std::move(handler), [target] { return Find(target)->ClientWidget(); }, into);
+        Change(
+            label, std::move(handler), [target] { return Find(target)->ClientWidget(); }, into);
     }
     void Change(const QString& label, std::function<void()> handler, QWidget* target)
     {
-        Change(label, std::move(handler), [target] { return target; }, nullptr);
+        Change(
+            label, std::move(handler), [target] { return target; }, nullptr);
     }
     void Change(const QString& label, std::function<void()> handler, std::function<QWidget*()> target,
                 std::vector<double>* into)
@@ -298,7 +319,8 @@ private:
         // Paint is being handled now; the step ends when the loop is back.
         if (o == watched_ && e->type() == QEvent::Paint && !painted_) {
             painted_ = true;
-            QMetaObject::invokeMethod(this, [this] { onPainted_(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { onPainted_(); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -438,8 +460,8 @@ int main(int argc, char** argv)
     for (const QString& where : {QStringLiteral("gate"), QStringLiteral("gallery"), QStringLiteral("end")}) {
         const QStringList i = Line(quibOut, QStringLiteral("idle ") + where).mid(1);
         const QString label = where == QLatin1String("gate") ? QStringLiteral("timer wake-ups/s idle at the gate")
-                              : where == QLatin1String("gallery") ? QStringLiteral("timer wake-ups/s idle in the gallery")
-                                                                   : QStringLiteral("timer wake-ups/s idle at the end");
+            : where == QLatin1String("gallery")              ? QStringLiteral("timer wake-ups/s idle in the gallery")
+                                                             : QStringLiteral("timer wake-ups/s idle at the end");
         const bool atGate = where == QLatin1String("gate");
         std::printf("%-52s %8s /s %9s /s\n", label.toUtf8().constData(), qPrintable(i.value(1)),
                     atGate ? qPrintable(b[2]) : "0");

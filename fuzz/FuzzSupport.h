@@ -27,8 +27,8 @@ inline void StartPlatform(int* argc, char*** argv)
 
 } // namespace Fuzz
 
-#define FUZZ_EXPECT(condition)                                                                     \
-    do {                                                                                           \
-        if (!(condition))                                                                          \
-            Fuzz::Broken(#condition);                                                              \
+#define FUZZ_EXPECT(condition)                                                                                         \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            Fuzz::Broken(#condition);                                                                                  \
     } while (false)

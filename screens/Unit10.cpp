@@ -18,6 +18,8 @@ const TFormProps layout{
 
 } // namespace
 
+// The designer's layout: one control a line.
+// clang-format off
 TForm10::TForm10()
     : TForm(layout)
 {
@@ -29,6 +31,7 @@ TForm10::TForm10()
     Button1->OnClick = Handler(this, &TForm10::Button1Click);
     OnClose = Handler(this, &TForm10::FormClose);
 }
+// clang-format on
 
 void TForm10::Button1Click(TObject*)
 {

@@ -18,6 +18,8 @@ const TFormProps layout{
 
 } // namespace
 
+// The designer's layout: one control a line.
+// clang-format off
 TForm11::TForm11()
     : TForm(layout)
 {
@@ -28,6 +30,7 @@ TForm11::TForm11()
     Button1->OnClick = Handler(this, &TForm11::Button1Click);
     OnClose = Handler(this, &TForm11::FormClose);
 }
+// clang-format on
 
 void TForm11::Button1Click(TObject*)
 {

@@ -14,11 +14,15 @@ const TFormProps layout{
     .ClientHeight = 164,
 };
 
+// clang-format off
 const TFont comic16{.Name = QStringLiteral("Comic Sans MS"), .Height = -16, .Style = fsBold | fsItalic, .Color = clWindowText, .Charset = ANSI_CHARSET};
 const TFont comic21{.Name = QStringLiteral("Comic Sans MS"), .Height = -21, .Style = fsBold | fsItalic, .Color = clWindowText, .Charset = ANSI_CHARSET};
+// clang-format on
 
 } // namespace
 
+// The designer's layout: one control a line.
+// clang-format off
 TForm12::TForm12()
     : TForm(layout)
 {
@@ -28,6 +32,7 @@ TForm12::TForm12()
     Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 96, .Top = 136, .Width = 56, .Height = 25, .Caption = QStringLiteral("Quib"), .Font = comic21, .TabOrder = 1});
     Button1->OnClick = Handler(this, &TForm12::Button1Click);
 }
+// clang-format on
 
 void TForm12::Button1Click(TObject*)
 {

@@ -28,6 +28,8 @@ const QStringList helpText{
 
 } // namespace
 
+// The designer's layout: one control a line.
+// clang-format off
 TForm13::TForm13()
     : TForm(layout)
 {
@@ -35,6 +37,7 @@ TForm13::TForm13()
     Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 1, .Top = 179, .Width = 292, .Height = 16, .Caption = QStringLiteral("Ну всё, начитался я помощ пойду лучше тексты почитаю"), .TabOrder = 1});
     Button1->OnClick = Handler(this, &TForm13::Button1Click);
 }
+// clang-format on
 
 void TForm13::Button1Click(TObject*)
 {

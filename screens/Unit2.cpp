@@ -20,34 +20,27 @@ const TFormProps layout{
 
 } // namespace
 
+// The designer's layout: one control a line.
+// clang-format off
 TForm2::TForm2()
     : TForm(layout)
     // Read while the gate is built: a configured value that is no usable
     // hash stops start-up here, before anyone can type.
     , gatePassword_(TGatePassword::FromUserSettings())
 {
-    Label1 = new TLabel(this, this, {.Name = QStringLiteral("Label1"), .Left = 17, .Top = 16, .Width = 137,
-                                     .Height = 13, .Caption = QStringLiteral("Введи секретный пароль...")});
-    Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 160, .Top = 72, .Width = 73,
-                                       .Height = 25, .Caption = QStringLiteral("Cancel"), .TabOrder = 2});
-    Button2 = new TButton(this, this, {.Name = QStringLiteral("Button2"), .Left = 80, .Top = 72, .Width = 73,
-                                       .Height = 25, .Caption = QStringLiteral("Ok"), .TabOrder = 1});
-    Edit1 = new TEdit(this, this, {.Name = QStringLiteral("Edit1"), .Left = 16, .Top = 32, .Width = 217,
-                                   .Height = 21, .Hint = QStringLiteral("И не смотри на меня так! "),
-                                   .ShowHint = true, .TabOrder = 0, .MaxLength = 20,
-                                   .PasswordChar = QLatin1Char('*'), .AccessibleLabel = Label1});
-    Player1 = new TMediaPlayer(this, this, {.Name = QStringLiteral("Player1"), .Left = -184, .Top = 88,
-                                            .Width = 253, .Height = 20, .TabOrder = 3, .Visible = false,
-                                            .FileName = QStringLiteral("s_ys1.rlk")});
-    Player2 = new TMediaPlayer(this, this, {.Name = QStringLiteral("Player2"), .Left = -184, .Top = 72,
-                                            .Width = 253, .Height = 20, .TabOrder = 4, .Visible = false,
-                                            .FileName = QStringLiteral("s_ys2.rlk")});
+    Label1 = new TLabel(this, this, {.Name = QStringLiteral("Label1"), .Left = 17, .Top = 16, .Width = 137, .Height = 13, .Caption = QStringLiteral("Введи секретный пароль...")});
+    Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 160, .Top = 72, .Width = 73, .Height = 25, .Caption = QStringLiteral("Cancel"), .TabOrder = 2});
+    Button2 = new TButton(this, this, {.Name = QStringLiteral("Button2"), .Left = 80, .Top = 72, .Width = 73, .Height = 25, .Caption = QStringLiteral("Ok"), .TabOrder = 1});
+    Edit1 = new TEdit(this, this, {.Name = QStringLiteral("Edit1"), .Left = 16, .Top = 32, .Width = 217, .Height = 21, .Hint = QStringLiteral("И не смотри на меня так! "), .ShowHint = true, .TabOrder = 0, .MaxLength = 20, .PasswordChar = QLatin1Char('*'), .AccessibleLabel = Label1});
+    Player1 = new TMediaPlayer(this, this, {.Name = QStringLiteral("Player1"), .Left = -184, .Top = 88, .Width = 253, .Height = 20, .TabOrder = 3, .Visible = false, .FileName = QStringLiteral("s_ys1.rlk")});
+    Player2 = new TMediaPlayer(this, this, {.Name = QStringLiteral("Player2"), .Left = -184, .Top = 72, .Width = 253, .Height = 20, .TabOrder = 4, .Visible = false, .FileName = QStringLiteral("s_ys2.rlk")});
 
     Button1->OnClick = Handler(this, &TForm2::Button1Click);
     Button2->OnClick = Handler(this, &TForm2::Button2Click);
     Edit1->OnKeyDown = Handler(this, &TForm2::Edit1KeyDown);
     OnClose = Handler(this, &TForm2::FormClose);
 }
+// clang-format on
 
 bool TForm2::PasswordMatched()
 {

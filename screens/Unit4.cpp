@@ -39,6 +39,8 @@ QStringList GalleryText(int n)
     return text.split(QStringLiteral("\r\n"));
 }
 
+// The designer's layout: one control a line.
+// clang-format off
 TForm4::TForm4()
     : TForm(layout)
 {
@@ -125,6 +127,7 @@ TForm4::TForm4()
     N7->OnClick = Handler(this, &TForm4::N7Click);
     N9->OnClick = Handler(this, &TForm4::N9Click);
 }
+// clang-format on
 
 void TForm4::FormClose(TObject*, TCloseAction&)
 {
@@ -144,23 +147,77 @@ void TForm4::N6Click(TObject*)
     Form4->Hide();
 }
 
-void TForm4::N10Click(TObject*) { Panel1->Show(); }
-void TForm4::Button1Click(TObject*) { Panel1->Hide(); }
-void TForm4::Windows951Click(TObject*) { Panel2->Show(); }
-void TForm4::Button2Click(TObject*) { Panel2->Hide(); }
-void TForm4::Button3Click(TObject*) { Panel3->Hide(); }
-void TForm4::Windows952Click(TObject*) { Panel3->Show(); }
-void TForm4::N11Click(TObject*) { Panel4->Show(); }
-void TForm4::Button4Click(TObject*) { Panel4->Hide(); }
-void TForm4::Button5Click(TObject*) { Panel5->Hide(); }
-void TForm4::SysOp1Click(TObject*) { Panel5->Show(); }
-void TForm4::Button6Click(TObject*) { Panel6->Hide(); }
-void TForm4::CpHCCc1Click(TObject*) { Panel6->Show(); }
-void TForm4::Button7Click(TObject*) { Panel7->Hide(); }
-void TForm4::N12Click(TObject*) { Panel7->Show(); }
-void TForm4::Button8Click(TObject*) { Panel8->Hide(); }
-void TForm4::N13Click(TObject*) { Panel8->Show(); }
+void TForm4::N10Click(TObject*)
+{
+    Panel1->Show();
+}
+void TForm4::Button1Click(TObject*)
+{
+    Panel1->Hide();
+}
+void TForm4::Windows951Click(TObject*)
+{
+    Panel2->Show();
+}
+void TForm4::Button2Click(TObject*)
+{
+    Panel2->Hide();
+}
+void TForm4::Button3Click(TObject*)
+{
+    Panel3->Hide();
+}
+void TForm4::Windows952Click(TObject*)
+{
+    Panel3->Show();
+}
+void TForm4::N11Click(TObject*)
+{
+    Panel4->Show();
+}
+void TForm4::Button4Click(TObject*)
+{
+    Panel4->Hide();
+}
+void TForm4::Button5Click(TObject*)
+{
+    Panel5->Hide();
+}
+void TForm4::SysOp1Click(TObject*)
+{
+    Panel5->Show();
+}
+void TForm4::Button6Click(TObject*)
+{
+    Panel6->Hide();
+}
+void TForm4::CpHCCc1Click(TObject*)
+{
+    Panel6->Show();
+}
+void TForm4::Button7Click(TObject*)
+{
+    Panel7->Hide();
+}
+void TForm4::N12Click(TObject*)
+{
+    Panel7->Show();
+}
+void TForm4::Button8Click(TObject*)
+{
+    Panel8->Hide();
+}
+void TForm4::N13Click(TObject*)
+{
+    Panel8->Show();
+}
 
 // The boxes open beside the gallery, which stays usable.
-void TForm4::N7Click(TObject*) { Form12->Show(); }
-void TForm4::N9Click(TObject*) { Form13->Show(); }
+void TForm4::N7Click(TObject*)
+{
+    Form12->Show();
+}
+void TForm4::N9Click(TObject*)
+{
+    Form13->Show();
+}

@@ -22,10 +22,14 @@ const TFormProps layout{
     .ClientHeight = 162,
 };
 
+// clang-format off
 const TFont backFont{.Name = QStringLiteral("MS Sans Serif"), .Height = -16, .Style = fsBold | fsItalic};
+// clang-format on
 
 } // namespace
 
+// The designer's layout: one control a line.
+// clang-format off
 TForm5::TForm5()
     : TForm(layout)
 {
@@ -51,6 +55,7 @@ TForm5::TForm5()
     OnActivate = Handler(this, &TForm5::FormActivate);
     OnClose = Handler(this, &TForm5::FormClose);
 }
+// clang-format on
 
 void TForm5::BitBtn1Click(TObject*)
 {

@@ -18,6 +18,8 @@ const TFormProps layout{
 
 } // namespace
 
+// The designer's layout: one control a line.
+// clang-format off
 TForm6::TForm6()
     : TForm(layout)
 {
@@ -28,6 +30,7 @@ TForm6::TForm6()
     Button1->OnClick = Handler(this, &TForm6::Button1Click);
     OnClose = Handler(this, &TForm6::FormClose);
 }
+// clang-format on
 
 void TForm6::Button1Click(TObject*)
 {

@@ -18,6 +18,8 @@ const TFormProps layout{
 
 } // namespace
 
+// The designer's layout: one control a line.
+// clang-format off
 TForm7::TForm7()
     : TForm(layout)
 {
@@ -27,6 +29,7 @@ TForm7::TForm7()
     Button1->OnClick = Handler(this, &TForm7::Button1Click);
     OnClose = Handler(this, &TForm7::FormClose);
 }
+// clang-format on
 
 void TForm7::Button1Click(TObject*)
 {

@@ -18,6 +18,8 @@ const TFormProps layout{
 
 } // namespace
 
+// The designer's layout: one control a line.
+// clang-format off
 TForm8::TForm8()
     : TForm(layout)
 {
@@ -27,6 +29,7 @@ TForm8::TForm8()
     Button1->OnClick = Handler(this, &TForm8::Button1Click);
     OnClose = Handler(this, &TForm8::FormClose);
 }
+// clang-format on
 
 void TForm8::Button1Click(TObject*)
 {

@@ -18,6 +18,8 @@ const TFormProps layout{
 
 } // namespace
 
+// The designer's layout: one control a line.
+// clang-format off
 TForm9::TForm9()
     : TForm(layout)
 {
@@ -29,6 +31,7 @@ TForm9::TForm9()
     Button1->OnClick = Handler(this, &TForm9::Button1Click);
     OnClose = Handler(this, &TForm9::FormClose);
 }
+// clang-format on
 
 void TForm9::Button1Click(TObject*)
 {

@@ -21,10 +21,8 @@ using Relations = QList<QPair<QAccessibleInterface*, QAccessible::Relation>>;
 QString ShownText(const QLineEdit* edit)
 {
     switch (edit->echoMode()) {
-    case QLineEdit::Normal:
-        return edit->text();
-    case QLineEdit::NoEcho:
-        return QString();
+    case QLineEdit::Normal: return edit->text();
+    case QLineEdit::NoEcho: return QString();
     default:
         return QString(edit->text().size(),
                        QChar(edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit)));
@@ -229,11 +227,13 @@ public:
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override
     {
-        return boundary == QAccessible::CharBoundary ? Unit(offset - 1, boundary, start, end) : Unit(-1, boundary, start, end);
+        return boundary == QAccessible::CharBoundary ? Unit(offset - 1, boundary, start, end)
+                                                     : Unit(-1, boundary, start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override
     {
-        return boundary == QAccessible::CharBoundary ? Unit(offset + 1, boundary, start, end) : Unit(-1, boundary, start, end);
+        return boundary == QAccessible::CharBoundary ? Unit(offset + 1, boundary, start, end)
+                                                     : Unit(-1, boundary, start, end);
     }
     QRect characterRect(int offset) const override
     {
@@ -288,8 +288,8 @@ QAccessibleInterface* MakeInterface(const QString&, QObject* object)
     if (auto* form = dynamic_cast<TForm*>(control)) {
         // A screen is a frame, or a dialog when it has a dialog frame.
         if (widget == form->Window())
-            return new QAccessibleWidget(widget, form->BorderStyle() == bsDialog ? QAccessible::Dialog
-                                                                                  : QAccessible::Window);
+            return new QAccessibleWidget(widget,
+                                         form->BorderStyle() == bsDialog ? QAccessible::Dialog : QAccessible::Window);
         if (widget == form->ClientWidget())
             return new SurfaceAccessible(widget, QAccessible::Client);
         return nullptr;
@@ -327,7 +327,8 @@ void MaskTypedText(QAccessibleEvent* event)
     auto* edit = qobject_cast<QLineEdit*>(event->object());
     const QAccessible::Event type = event->type();
     if (!edit || edit->echoMode() == QLineEdit::Normal
-        || (type != QAccessible::TextInserted && type != QAccessible::TextRemoved && type != QAccessible::TextUpdated)) {
+        || (type != QAccessible::TextInserted && type != QAccessible::TextRemoved
+            && type != QAccessible::TextUpdated)) {
         Forward(event);
         return;
     }

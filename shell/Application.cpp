@@ -54,7 +54,7 @@ void InstallShutdownNotice()
         [[maybe_unused]] auto n = ::read(signalPipe[0], &c, 1);
         Application->EndAtOnce(0);
     });
-    struct sigaction sa {};
+    struct sigaction sa { };
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
@@ -95,7 +95,10 @@ void ReactivateAfterBox(TForm* before)
 
 TApplication* const Application = &theApplication;
 
-void ShowMessage(const QString& text) { Application->ShowMessage(text); }
+void ShowMessage(const QString& text)
+{
+    Application->ShowMessage(text);
+}
 
 void TApplication::Initialize()
 {
@@ -264,8 +267,8 @@ std::vector<QWidget*> TApplication::DesktopWindows() const
 
 void TApplication::UpdateEntry()
 {
-    const bool anyVisible = std::any_of(forms_.begin(), forms_.end(),
-                                        [](TForm* f) { return f->Window()->isVisible(); });
+    const bool anyVisible =
+        std::any_of(forms_.begin(), forms_.end(), [](TForm* f) { return f->Window()->isVisible(); });
     window_->SetEntryShown(anyVisible);
 }
 
@@ -331,11 +334,10 @@ void TApplication::StartupFailure(const void* builder)
         className = ExceptionTypeName();
     }
     const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    const QString text = QStringLiteral("Exception %1 in module %2 at %3.\n%4")
-                             .arg(className, module, HexAddress(address),
-                                  message.isEmpty() || message.endsWith(QLatin1Char('.'))
-                                      ? message
-                                      : message + QLatin1Char('.'));
+    const QString text =
+        QStringLiteral("Exception %1 in module %2 at %3.\n%4")
+            .arg(className, module, HexAddress(address),
+                 message.isEmpty() || message.endsWith(QLatin1Char('.')) ? message : message + QLatin1Char('.'));
     Trace::Step(QStringLiteral("startup-failure"), text);
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("StartupFailureBox"));
@@ -358,7 +360,8 @@ int TApplication::Run()
 void TApplication::Terminate()
 {
     // Posted: the running handler finishes first.
-    QMetaObject::invokeMethod(qApp, [] { QApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void TApplication::EndAtOnce(int exitCode)

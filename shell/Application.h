@@ -99,8 +99,8 @@ private:
 
     QString title_;
     ApplicationWindow* window_ = nullptr;
-    std::vector<TForm*> forms_;       // creation order
-    std::vector<TForm*> zOrder_;      // most recently activated first
+    std::vector<TForm*> forms_; // creation order
+    std::vector<TForm*> zOrder_; // most recently activated first
     TForm* mainForm_ = nullptr;
     bool mainFormSet_ = false;
     TForm* active_ = nullptr;

@@ -100,10 +100,8 @@ bool IsProgramWindow(const QWidget* w)
     switch (w->windowType()) {
     case Qt::Popup:
     case Qt::ToolTip:
-    case Qt::Desktop:
-        return false;
-    default:
-        return true;
+    case Qt::Desktop: return false;
+    default: return true;
     }
 }
 

@@ -92,7 +92,10 @@ TBitBtn::TBitBtn(TComponent* owner, TWinControl* parent, const TProps& p)
     }
 }
 
-QRgb TBitBtn::TransparentColor() const { return pixels_.pixel(0, pixels_.height() - 1); }
+QRgb TBitBtn::TransparentColor() const
+{
+    return pixels_.pixel(0, pixels_.height() - 1);
+}
 
 QPoint TBitBtn::GlyphOrigin(bool focused, bool pressed) const
 {
@@ -111,8 +114,7 @@ QPoint TBitBtn::GlyphOrigin(bool focused, bool pressed) const
     if (pressed)
         r.translate(1, 1);
     // Centred, the halves truncated toward zero (C++ division does that).
-    return {r.left() + (r.width() - pixels_.width() + 1) / 2,
-            r.top() + (r.height() - pixels_.height() + 1) / 2};
+    return {r.left() + (r.width() - pixels_.width() + 1) / 2, r.top() + (r.height() - pixels_.height() + 1) / 2};
 }
 
 // The focus frame, the raised face or the pressed one, the glyph over them

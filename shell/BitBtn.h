@@ -27,5 +27,5 @@ public:
 private:
     std::unique_ptr<TBitmap> glyph_;
     QImage pixels_; // the glyph as 32-bit RGB
-    QImage keyed_;  // the same, transparent pixels in the face colour
+    QImage keyed_; // the same, transparent pixels in the face colour
 };

@@ -71,9 +71,12 @@ WORD VirtualKey(const QKeyEvent* e)
 TShiftState ShiftOf(Qt::KeyboardModifiers m)
 {
     TShiftState s = 0;
-    if (m & Qt::ShiftModifier) s |= ssShift;
-    if (m & Qt::AltModifier) s |= ssAlt;
-    if (m & Qt::ControlModifier) s |= ssCtrl;
+    if (m & Qt::ShiftModifier)
+        s |= ssShift;
+    if (m & Qt::AltModifier)
+        s |= ssAlt;
+    if (m & Qt::ControlModifier)
+        s |= ssCtrl;
     return s;
 }
 
@@ -279,8 +282,7 @@ void TControl::SetBoundsFields(int left, int top, int width, int height)
 
 // ----------------------------------------------------------- TGraphicControl
 
-TGraphicControl::TGraphicControl(TComponent* owner, TWinControl* parent, const TProps& p, int w,
-                                 int h)
+TGraphicControl::TGraphicControl(TComponent* owner, TWinControl* parent, const TProps& p, int w, int h)
     : TControl(owner, parent, p, w, h)
 {
     if (parent_)
@@ -333,7 +335,10 @@ TWinControl::~TWinControl()
     delete widget_.data();
 }
 
-void TWinControl::InsertControl(TControl* control) { controls_.push_back(control); }
+void TWinControl::InsertControl(TControl* control)
+{
+    controls_.push_back(control);
+}
 
 void TWinControl::RemoveControl(TControl* control)
 {
@@ -358,9 +363,9 @@ void TWinControl::AttachWidget(QWidget* widget, bool tabStop)
     // label that names it, else its caption, else its hint. A hint that is
     // not the name describes the control.
     const QString spoken = (!accessibleName_.isEmpty() ? accessibleName_
-                            : label_                  ? label_->Caption()
-                            : !caption_.isEmpty()     ? caption_
-                                                      : hint_)
+                                : label_               ? label_->Caption()
+                                : !caption_.isEmpty()  ? caption_
+                                                       : hint_)
                                .trimmed();
     if (!spoken.isEmpty())
         widget->setAccessibleName(spoken);
@@ -395,7 +400,10 @@ void TWinControl::VisibleChanged()
     widget_->setVisible(visible_);
 }
 
-bool TWinControl::Focused() const { return widget_ && widget_->hasFocus(); }
+bool TWinControl::Focused() const
+{
+    return widget_ && widget_->hasFocus();
+}
 
 void TWinControl::SetFocus()
 {
@@ -439,8 +447,7 @@ void TLabel::Paint(QPainter& painter)
     painter.fillRect(QRect(0, 0, width_, height_), ToQColor(Color()));
     painter.setFont(Font().ToQFont());
     painter.setPen(ToQColor(Font().Color));
-    painter.drawText(QRect(0, 0, width_, height_), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     caption_);
+    painter.drawText(QRect(0, 0, width_, height_), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption_);
 }
 
 // ------------------------------------------------------------------- TButton
@@ -520,9 +527,8 @@ TMemo::TMemo(TComponent* owner, TWinControl* parent, const TProps& p)
     m->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m->setVerticalScrollBarPolicy(p.ScrollBars == ssVertical || p.ScrollBars == ssBoth
-                                      ? Qt::ScrollBarAlwaysOn
-                                      : Qt::ScrollBarAlwaysOff);
+    m->setVerticalScrollBarPolicy(p.ScrollBars == ssVertical || p.ScrollBars == ssBoth ? Qt::ScrollBarAlwaysOn
+                                                                                       : Qt::ScrollBarAlwaysOff);
     m->setTabChangesFocus(true);
     m->document()->setDocumentMargin(2); // an edit control's narrow inner margin
     if (p.ReadOnly) {
@@ -602,7 +608,10 @@ TTimer::TTimer(TComponent* owner, const TProps& p)
     });
 }
 
-TTimer::~TTimer() { delete timer_; }
+TTimer::~TTimer()
+{
+    delete timer_;
+}
 
 void TTimer::SetEnabled(bool enabled)
 {
@@ -616,7 +625,10 @@ void TTimer::SetOnTimer(TNotifyEvent handler)
     Update();
 }
 
-bool TTimer::Armed() const { return timer_->isActive(); }
+bool TTimer::Armed() const
+{
+    return timer_->isActive();
+}
 
 void TTimer::Update()
 {

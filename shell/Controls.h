@@ -64,16 +64,16 @@ struct TProps {
     std::optional<TColor> Color;
     int TabOrder = -1;
     bool Visible = true;
-    int MaxLength = 0;          // TEdit
-    QChar PasswordChar;         // TEdit
-    QStringList Lines;          // TMemo
-    bool ReadOnly = false;      // TMemo
+    int MaxLength = 0; // TEdit
+    QChar PasswordChar; // TEdit
+    QStringList Lines; // TMemo
+    bool ReadOnly = false; // TMemo
     TScrollStyle ScrollBars = ssNone; // TMemo
-    int Interval = 1000;        // TTimer
+    int Interval = 1000; // TTimer
     TDragMode DragMode = dmManual; // TImage
-    QString Picture;            // TImage, TBitBtn: resource path of the picture file
-    QString FileName;           // TMediaPlayer
-    QString AccessibleName;     // when neither caption nor hint says what the control is
+    QString Picture; // TImage, TBitBtn: resource path of the picture file
+    QString FileName; // TMediaPlayer
+    QString AccessibleName; // when neither caption nor hint says what the control is
     TLabel* AccessibleLabel = nullptr; // the label that names a field, for a screen reader
 };
 
@@ -97,8 +97,7 @@ private:
 
 class TControl : public TComponent {
 public:
-    TControl(TComponent* owner, TWinControl* parent, const TProps& props, int defaultWidth,
-             int defaultHeight);
+    TControl(TComponent* owner, TWinControl* parent, const TProps& props, int defaultWidth, int defaultHeight);
 
     TWinControl* Parent() const { return parent_; }
     TForm* Form() const;
@@ -295,7 +294,7 @@ private:
 
 class TMenuItem : public TComponent {
 public:
-    TMenuItem(TMainMenu* menu, const TProps& props);   // a top item on the bar
+    TMenuItem(TMainMenu* menu, const TProps& props); // a top item on the bar
     TMenuItem(TMenuItem* parent, const TProps& props); // an item in its list
     const QString& Caption() const { return caption_; }
     QMenu* Menu() const { return menu_; }

@@ -154,8 +154,14 @@ private:
 
 TForm::TForm(const TFormProps& p)
     : TWinControl(nullptr, nullptr,
-                  TProps{.Name = p.Name, .Left = p.Left, .Top = p.Top, .Caption = p.Caption,
-                         .ShowHint = false, .Font = p.Font, .Color = p.Color, .Visible = false},
+                  TProps{.Name = p.Name,
+                         .Left = p.Left,
+                         .Top = p.Top,
+                         .Caption = p.Caption,
+                         .ShowHint = false,
+                         .Font = p.Font,
+                         .Color = p.Color,
+                         .Visible = false},
                   0, 0)
     , borderStyle_(p.BorderStyle)
 {
@@ -174,23 +180,19 @@ TForm::TForm(const TFormProps& p)
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setFont(Font().ToQFont());
     switch (borderStyle_) {
-    case bsNone:
-        window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-        break;
+    case bsNone: window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint); break;
     case bsDialog:
         // A dialog frame: caption and close button only, and never an icon,
         // even when the layout carries one.
-        window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                               | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+        window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                               | Qt::MSWindowsFixedSizeDialogHint);
         {
             QPixmap none(16, 16);
             none.fill(Qt::transparent);
             window->setWindowIcon(QIcon(none));
         }
         break;
-    case bsSizeable:
-        window->setWindowFlags(Qt::Window);
-        break;
+    case bsSizeable: window->setWindowFlags(Qt::Window); break;
     }
     if (!p.Icon.isEmpty() && borderStyle_ != bsDialog)
         window->setWindowIcon(QIcon(p.Icon));
@@ -228,10 +230,19 @@ TForm::~TForm()
     }
 }
 
-QWidget* TForm::ClientWidget() const { return surface_; }
-QScrollArea* TForm::ScrollArea() const { return scroll_; }
+QWidget* TForm::ClientWidget() const
+{
+    return surface_;
+}
+QScrollArea* TForm::ScrollArea() const
+{
+    return scroll_;
+}
 
-bool TForm::Active() const { return Application->ActiveForm() == this; }
+bool TForm::Active() const
+{
+    return Application->ActiveForm() == this;
+}
 
 void TForm::SetVisible(bool visible)
 {
@@ -293,7 +304,10 @@ void TForm::UpdateScrollRange()
     scroll_->Relayout();
 }
 
-void TForm::PaintSurface(QPainter& painter) { TWinControl::PaintSurface(painter); }
+void TForm::PaintSurface(QPainter& painter)
+{
+    TWinControl::PaintSurface(painter);
+}
 
 namespace {
 
@@ -352,8 +366,7 @@ bool TForm::FocusTabStop(bool first)
         std::reverse(order.begin(), order.end());
     for (TWinControl* w : order) {
         QWidget* q = w->Widget();
-        if (q && w->TabStop() && q->isVisibleTo(widget_) && q->isEnabled()
-            && (q->focusPolicy() & Qt::TabFocus)) {
+        if (q && w->TabStop() && q->isVisibleTo(widget_) && q->isEnabled() && (q->focusPolicy() & Qt::TabFocus)) {
             q->setFocus(first ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }

@@ -80,7 +80,7 @@ public:
     void PaintSurface(QPainter& painter) override;
 
 protected:
-    void VisibleChanged() override {}
+    void VisibleChanged() override { }
 
 private:
     friend class FormWindow;

@@ -24,7 +24,10 @@ void InitSodium()
     (void)once;
 }
 
-QString Quoted(const QString& s) { return QStringLiteral("«%1»").arg(s); }
+QString Quoted(const QString& s)
+{
+    return QStringLiteral("«%1»").arg(s);
+}
 
 // What to do about any wrong value: put a proper hash there, or remove the
 // line and be back to the shipped word.
@@ -90,9 +93,8 @@ TGatePassword TGatePassword::FromSettings(QSettings& settings)
     }
     // Unquoted, the hash's "m=...,t=...,p=..." makes the INI reader split
     // the value at its commas; joined again it is the hash as written.
-    const QString hash = value.typeId() == QMetaType::QStringList
-                             ? value.toStringList().join(QLatin1Char(','))
-                             : value.toString();
+    const QString hash =
+        value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(',')) : value.toString();
     return FromHash(hash, file);
 }
 
@@ -102,14 +104,15 @@ TGatePassword TGatePassword::FromHash(const QString& hash, const QString& file)
     if (hash.isEmpty())
         WrongValue(file, QStringLiteral("пуста"));
     if (!hash.startsWith(QLatin1Char('$')))
-        WrongValue(file, QStringLiteral("не является хешем пароля: похоже, в ней записан сам пароль, а "
-                                        "открытым текстом его хранить нельзя"));
+        WrongValue(file,
+                   QStringLiteral("не является хешем пароля: похоже, в ней записан сам пароль, а "
+                                  "открытым текстом его хранить нельзя"));
     // Argon2id alone, as documented: libsodium would verify Argon2i too.
     if (!hash.startsWith(QLatin1String("$argon2id$")))
         WrongValue(file, QStringLiteral("содержит хеш неизвестного вида, а нужен хеш Argon2id"));
 
-    static const QRegularExpression encoded(QStringLiteral(
-        R"(^\$argon2id\$v=19\$m=(\d{1,10}),t=(\d{1,10}),p=(\d{1,4})\$[A-Za-z0-9+/]+\$[A-Za-z0-9+/]+$)"));
+    static const QRegularExpression encoded(
+        QStringLiteral(R"(^\$argon2id\$v=19\$m=(\d{1,10}),t=(\d{1,10}),p=(\d{1,4})\$[A-Za-z0-9+/]+\$[A-Za-z0-9+/]+$)"));
     const QRegularExpressionMatch parts = encoded.match(hash);
     // libsodium takes the encoded hash as a buffer of crypto_pwhash_STRBYTES
     // holding a NUL-terminated string; kept that way, it never reads past it.
@@ -124,20 +127,27 @@ TGatePassword TGatePassword::FromHash(const QString& hash, const QString& file)
     const long long passes = parts.captured(2).toLongLong();
     const long long lanes = parts.captured(3).toLongLong();
     if (CheckCost(memoryKiB, passes, lanes) > MaxCostKiBPasses)
-        WrongValue(file, QStringLiteral("содержит хеш Argon2 со слишком дорогой проверкой (m=%1 КиБ, t=%2, p=%3; "
-                                        "величина t × (m + %4 × p) должна быть не больше %5), и каждая попытка "
-                                        "входа длилась бы секунды")
-                             .arg(memoryKiB)
-                             .arg(passes)
-                             .arg(lanes)
-                             .arg(LaneCostKiB)
-                             .arg(MaxCostKiBPasses));
+        WrongValue(file,
+                   QStringLiteral("содержит хеш Argon2 со слишком дорогой проверкой (m=%1 КиБ, t=%2, p=%3; "
+                                  "величина t × (m + %4 × p) должна быть не больше %5), и каждая попытка "
+                                  "входа длилась бы секунды")
+                       .arg(memoryKiB)
+                       .arg(passes)
+                       .arg(lanes)
+                       .arg(LaneCostKiB)
+                       .arg(MaxCostKiBPasses));
     return TGatePassword(bytes, memoryKiB);
 }
 
-QString TGatePassword::Hash() const { return QString::fromLatin1(hash_.constData()); }
+QString TGatePassword::Hash() const
+{
+    return QString::fromLatin1(hash_.constData());
+}
 
-QString TGatePassword::ShippedHash() { return QString::fromLatin1(ShippedArgon2id); }
+QString TGatePassword::ShippedHash()
+{
+    return QString::fromLatin1(ShippedArgon2id);
+}
 
 QString TGatePassword::SettingsFile()
 {
@@ -171,5 +181,6 @@ bool TGatePassword::Matches(const QString& typed) const
     const int error = errno;
     if (error == ENOMEM)
         throw Exception(QStringLiteral("Пароль не удалось проверить: не хватило памяти"));
-    throw Exception(QStringLiteral("Пароль не удалось проверить: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
+    throw Exception(
+        QStringLiteral("Пароль не удалось проверить: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
 }

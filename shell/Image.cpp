@@ -44,16 +44,12 @@ protected:
             }
             return false;
         }
-        default:
-            return false;
+        default: return false;
         }
     }
 
 private:
-    QWidget* Surface() const
-    {
-        return image_->Parent() ? image_->Parent()->ClientWidget() : nullptr;
-    }
+    QWidget* Surface() const { return image_->Parent() ? image_->Parent()->ClientWidget() : nullptr; }
 
     // The press lands on this image when it is the topmost visible graphic
     // control under the pointer (windowed controls take their own presses).
@@ -108,13 +104,11 @@ private:
         case QEvent::MouseMove:
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
-        case QEvent::Wheel:
-            return true;
+        case QEvent::Wheel: return true;
         case QEvent::ApplicationDeactivate:
             End(); // the button's release will never reach us
             return false;
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -135,9 +129,15 @@ TImage::TImage(TComponent* owner, TWinControl* parent, const TProps& p)
         drag_ = new AutoDrag(this);
 }
 
-TImage::~TImage() { delete drag_; }
+TImage::~TImage()
+{
+    delete drag_;
+}
 
-bool TImage::Dragging() const { return drag_ && drag_->Active(); }
+bool TImage::Dragging() const
+{
+    return drag_ && drag_->Active();
+}
 
 void TImage::Paint(QPainter& painter)
 {

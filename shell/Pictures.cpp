@@ -44,9 +44,15 @@ int DisplayBitsPerPixel()
     return screenDepth;
 }
 
-bool LowColourDisplay() { return DisplayBitsPerPixel() <= 8; }
+bool LowColourDisplay()
+{
+    return DisplayBitsPerPixel() <= 8;
+}
 
-void SetDisplayBitsPerPixel(int bits) { injectedDepth = bits; }
+void SetDisplayBitsPerPixel(int bits)
+{
+    injectedDepth = bits;
+}
 
 TGraphic::~TGraphic() = default;
 
@@ -80,7 +86,9 @@ extern "C" void CountWarning(j_common_ptr info, int level)
         info->err->num_warnings++;
 }
 
-extern "C" void SayNothing(j_common_ptr) {}
+extern "C" void SayNothing(j_common_ptr)
+{
+}
 
 void Prepare(Decompressor* d)
 {
@@ -181,8 +189,7 @@ void ClearRowsFrom(QImage* image, int from)
         std::memset(image->scanLine(y), 0, size_t(image->bytesPerLine()));
 }
 
-int RunDecode(Decompressor* d, const unsigned char* data, unsigned long size, int colours,
-              QImage* image, int* rows)
+int RunDecode(Decompressor* d, const unsigned char* data, unsigned long size, int colours, QImage* image, int* rows)
 {
     if (setjmp(d->jump)) {
         jpeg_destroy_decompress(&d->info);
@@ -220,7 +227,8 @@ TJPEGImage::TJPEGImage(QByteArray bytes)
     Prepare(d.get());
     Header h;
     if (ReadHeader(d.get(), reinterpret_cast<const unsigned char*>(bytes_.constData()),
-                   static_cast<unsigned long>(bytes_.size()), &h) == 0) {
+                   static_cast<unsigned long>(bytes_.size()), &h)
+        == 0) {
         width_ = h.width;
         height_ = h.height;
         grayscale_ = h.grayscale;
@@ -375,7 +383,10 @@ TIcon::TIcon(const QByteArray& ico)
     image_ = ReadWhole(ico, "ICO");
 }
 
-void TIcon::Draw(QPainter& painter, int left, int top) { painter.drawImage(QPoint(left, top), image_); }
+void TIcon::Draw(QPainter& painter, int left, int top)
+{
+    painter.drawImage(QPoint(left, top), image_);
+}
 
 // --------------------------------------------------------------- TPicture
 

@@ -10,7 +10,10 @@ Sink& sink()
 }
 } // namespace
 
-void SetSink(Sink s) { sink() = std::move(s); }
+void SetSink(Sink s)
+{
+    sink() = std::move(s);
+}
 
 void Step(const QString& step, const QString& target)
 {

@@ -65,8 +65,8 @@ void TMediaPlayer::Play()
     WaveAudio::Service& audio = WaveAudio::Current();
     if (autoRewind_) {
         std::int64_t position = -1, length = -2;
-        if (audio.Position(deviceId_, position) == WaveAudio::Ok
-            && audio.Length(deviceId_, length) == WaveAudio::Ok && position == length)
+        if (audio.Position(deviceId_, position) == WaveAudio::Ok && audio.Length(deviceId_, length) == WaveAudio::Ok
+            && position == length)
             audio.SeekToStart(deviceId_);
     }
 

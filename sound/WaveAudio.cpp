@@ -27,7 +27,10 @@ QStringList SearchPlaces()
 
 namespace {
 
-QString Quoted(const QString& s) { return QStringLiteral("«%1»").arg(s); }
+QString Quoted(const QString& s)
+{
+    return QStringLiteral("«%1»").arg(s);
+}
 
 // libsndfile's own reason, trimmed of its full stop so it reads inside our
 // parentheses. Must run on the main thread: with no handle it reads a global.
@@ -50,8 +53,8 @@ std::optional<quint16> WaveCodingTag(QFile& file)
         const QByteArray header = file.read(8);
         if (header.size() < 8)
             return std::nullopt;
-        const quint32 size = quint8(header[4]) | quint8(header[5]) << 8 | quint8(header[6]) << 16
-                             | quint32(quint8(header[7])) << 24;
+        const quint32 size =
+            quint8(header[4]) | quint8(header[5]) << 8 | quint8(header[6]) << 16 | quint32(quint8(header[7])) << 24;
         if (header.left(4) == "fmt ") {
             const QByteArray fmt = file.read(qMin<quint32>(size, 26));
             if (fmt.size() < 2)
@@ -97,12 +100,12 @@ class RealService;
 struct Playback {
     RealService* service = nullptr;
     DeviceId id = 0;
-    quint64 serial = 0;           // tells this play request from later ones
-    QByteArray pcm;               // from the play position to the end
-    qsizetype fed = 0;            // bytes handed to the server so far
+    quint64 serial = 0; // tells this play request from later ones
+    QByteArray pcm; // from the play position to the end
+    qsizetype fed = 0; // bytes handed to the server so far
     qsizetype bytesPerFrame = 0;
     int rate = 0;
-    pa_stream* stream = nullptr;  // owned (one reference)
+    pa_stream* stream = nullptr; // owned (one reference)
     pa_operation* drain = nullptr; // owned, once all is fed
 };
 
@@ -121,7 +124,11 @@ struct Device {
 // runs one of our callbacks.
 class LoopLock {
 public:
-    explicit LoopLock(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
+    explicit LoopLock(pa_threaded_mainloop* loop)
+        : loop_(loop)
+    {
+        pa_threaded_mainloop_lock(loop_);
+    }
     ~LoopLock() { pa_threaded_mainloop_unlock(loop_); }
     LoopLock(const LoopLock&) = delete;
     LoopLock& operator=(const LoopLock&) = delete;
@@ -167,7 +174,8 @@ private:
     Reach ReachOutput(QString& sinkDescription);
     bool Connect();
     void DropContext();
-    template <typename Done> bool WaitFor(Done done);
+    template <typename Done>
+    bool WaitFor(Done done);
     QString StartStream(const Device& device, Playback& playback);
 
     std::map<DeviceId, std::unique_ptr<Device>> devices_;
@@ -204,8 +212,7 @@ void PostEnd(const Playback& p, Completion how)
     const DeviceId id = p.id;
     const quint64 serial = p.serial;
     QMetaObject::invokeMethod(
-        app, [service, id, serial, how] { service->OnStreamEnded(id, serial, how); },
-        Qt::QueuedConnection);
+        app, [service, id, serial, how] { service->OnStreamEnded(id, serial, how); }, Qt::QueuedConnection);
 }
 
 void OnDrained(pa_stream*, int success, void* userdata)
@@ -222,8 +229,7 @@ void OnWritable(pa_stream* stream, size_t wanted, void* userdata)
     const qsizetype left = p->pcm.size() - p->fed;
     qsizetype n = qMin(qsizetype(wanted), left);
     n -= n % p->bytesPerFrame;
-    if (n > 0 && pa_stream_write(stream, p->pcm.constData() + p->fed, size_t(n), nullptr, 0,
-                                 PA_SEEK_RELATIVE) == 0)
+    if (n > 0 && pa_stream_write(stream, p->pcm.constData() + p->fed, size_t(n), nullptr, 0, PA_SEEK_RELATIVE) == 0)
         p->fed += n;
     if (p->fed >= p->pcm.size() && !p->drain) {
         if (pa_operation* trigger = pa_stream_trigger(stream, nullptr, nullptr))
@@ -288,8 +294,7 @@ template <typename Done>
 bool RealService::WaitFor(Done done)
 {
     Deadline deadline{loop_};
-    pa_time_event* timer =
-        pa_context_rttime_new(context_, pa_rtclock_now() + ServerTimeout, OnDeadline, &deadline);
+    pa_time_event* timer = pa_context_rttime_new(context_, pa_rtclock_now() + ServerTimeout, OnDeadline, &deadline);
     while (!done() && !deadline.passed)
         pa_threaded_mainloop_wait(loop_);
     if (timer)
@@ -361,8 +366,7 @@ RealService::Reach RealService::ReachOutput(QString& sinkDescription)
                 return Reach::NoServer;
         }
         SinkQuery query{loop_};
-        pa_operation* op =
-            pa_context_get_sink_info_by_name(context_, "@DEFAULT_SINK@", OnSinkInfo, &query);
+        pa_operation* op = pa_context_get_sink_info_by_name(context_, "@DEFAULT_SINK@", OnSinkInfo, &query);
         if (op) {
             WaitFor([&] { return query.done || !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)); });
             // The callback must not outlive `query`.
@@ -428,8 +432,7 @@ std::int64_t RealService::PlayedFrames(const Device& device)
 void RealService::StopPlaying(Device& device, Completion how)
 {
     if (device.playing) {
-        device.position =
-            std::min(device.sound.frames, device.position + PlayedFrames(device));
+        device.position = std::min(device.sound.frames, device.position + PlayedFrames(device));
         device.playing = false;
     }
     ReleasePlayback(device);
@@ -441,17 +444,16 @@ unsigned RealService::Decode(const QString& path, Decoded& out)
     const QString& shownName = path;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Fail(UnreadableFile, QStringLiteral("Не удаётся прочитать звуковой файл %1 (%2)")
-                                        .arg(Quoted(shownName), file.errorString()));
+        return Fail(
+            UnreadableFile,
+            QStringLiteral("Не удаётся прочитать звуковой файл %1 (%2)").arg(Quoted(shownName), file.errorString()));
     if (file.size() == 0)
-        return Fail(NotWaveAudio,
-                    QStringLiteral("Файл %1 пуст: в нём нет звука").arg(Quoted(shownName)));
+        return Fail(NotWaveAudio, QStringLiteral("Файл %1 пуст: в нём нет звука").arg(Quoted(shownName)));
     const QByteArray head = file.read(12);
     const QByteArray riff = head.left(4);
-    const bool looksLikeWave = (riff == "RIFF" || riff == "RIFX" || riff == "RF64")
-                               && (head.size() < 12 || head.mid(8, 4) == "WAVE");
-    const std::optional<quint16> tag =
-        looksLikeWave && riff == "RIFF" ? WaveCodingTag(file) : std::nullopt;
+    const bool looksLikeWave =
+        (riff == "RIFF" || riff == "RIFX" || riff == "RF64") && (head.size() < 12 || head.mid(8, 4) == "WAVE");
+    const std::optional<quint16> tag = looksLikeWave && riff == "RIFF" ? WaveCodingTag(file) : std::nullopt;
     file.close();
 
     SF_INFO info{};
@@ -460,8 +462,8 @@ unsigned RealService::Decode(const QString& path, Decoded& out)
         const int error = sf_error(nullptr);
         const QString reason = SndfileReason(nullptr);
         if (!looksLikeWave)
-            return Fail(NotWaveAudio, QStringLiteral("Файл %1 не является звуком в формате WAVE")
-                                          .arg(Quoted(shownName)));
+            return Fail(NotWaveAudio,
+                        QStringLiteral("Файл %1 не является звуком в формате WAVE").arg(Quoted(shownName)));
         if (tag && !IsKnownCoding(*tag))
             return Fail(UnsupportedCoding,
                         QStringLiteral("Звук в файле %1 записан в неизвестной кодировке "
@@ -469,11 +471,10 @@ unsigned RealService::Decode(const QString& path, Decoded& out)
                             .arg(Quoted(shownName))
                             .arg(*tag, 4, 16, QLatin1Char('0')));
         if (error == SF_ERR_UNSUPPORTED_ENCODING)
-            return Fail(UnsupportedCoding,
-                        QStringLiteral("Звук в файле %1 записан в неизвестной кодировке (%2)")
-                            .arg(Quoted(shownName), reason));
-        return Fail(DamagedFile, QStringLiteral("Звуковой файл %1 повреждён (%2)")
-                                     .arg(Quoted(shownName), reason));
+            return Fail(
+                UnsupportedCoding,
+                QStringLiteral("Звук в файле %1 записан в неизвестной кодировке (%2)").arg(Quoted(shownName), reason));
+        return Fail(DamagedFile, QStringLiteral("Звуковой файл %1 повреждён (%2)").arg(Quoted(shownName), reason));
     }
     std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> closer(sf, sf_close);
 
@@ -485,11 +486,10 @@ unsigned RealService::Decode(const QString& path, Decoded& out)
         if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &kind, sizeof kind) == 0 && kind.name)
             name = QString::fromLatin1(kind.name).section(QStringLiteral(" ("), 0, 0);
         if (name.isEmpty())
-            return Fail(NotWaveAudio, QStringLiteral("Файл %1 не является звуком в формате WAVE")
-                                          .arg(Quoted(shownName)));
+            return Fail(NotWaveAudio,
+                        QStringLiteral("Файл %1 не является звуком в формате WAVE").arg(Quoted(shownName)));
         return Fail(NotWaveAudio,
-                    QStringLiteral("Файл %1 не является звуком в формате WAVE (это %2)")
-                        .arg(Quoted(shownName), name));
+                    QStringLiteral("Файл %1 не является звуком в формате WAVE (это %2)").arg(Quoted(shownName), name));
     }
     if (info.channels <= 0 || info.samplerate <= 0)
         return Fail(DamagedFile,
@@ -512,8 +512,8 @@ unsigned RealService::Decode(const QString& path, Decoded& out)
             out.pcm.reserve(qsizetype(info.frames) * bytesPerFrame);
         for (;;) {
             out.pcm.resize((total + chunk) * bytesPerFrame);
-            const sf_count_t got = sf_readf_short(
-                sf, reinterpret_cast<short*>(out.pcm.data()) + total * channels, chunk);
+            const sf_count_t got =
+                sf_readf_short(sf, reinterpret_cast<short*>(out.pcm.data()) + total * channels, chunk);
             if (got <= 0)
                 break;
             total += got;
@@ -522,9 +522,7 @@ unsigned RealService::Decode(const QString& path, Decoded& out)
         out.frames = total;
     } catch (const std::bad_alloc&) {
         out.pcm.clear();
-        return Fail(OutOfMemory,
-                    QStringLiteral("Не хватает памяти, чтобы загрузить звук %1")
-                        .arg(Quoted(shownName)));
+        return Fail(OutOfMemory, QStringLiteral("Не хватает памяти, чтобы загрузить звук %1").arg(Quoted(shownName)));
     }
 
     out.rate = info.samplerate;
@@ -542,11 +540,9 @@ unsigned RealService::Open(const QString& fileName, DeviceId& id)
     if (fileName.contains(QLatin1Char('/'))) {
         QFileInfo fi(fileName);
         if (fi.isDir())
-            return Fail(NotWaveAudio, QStringLiteral("%1 — это папка, а не звуковой файл")
-                                          .arg(Quoted(fileName)));
+            return Fail(NotWaveAudio, QStringLiteral("%1 — это папка, а не звуковой файл").arg(Quoted(fileName)));
         if (!fi.exists())
-            return Fail(FileNotFound,
-                        QStringLiteral("Звуковой файл %1 не найден").arg(Quoted(fileName)));
+            return Fail(FileNotFound, QStringLiteral("Звуковой файл %1 не найден").arg(Quoted(fileName)));
         path = fi.absoluteFilePath();
     } else {
         const QStringList places = SearchPlaces();
@@ -561,8 +557,7 @@ unsigned RealService::Open(const QString& fileName, DeviceId& id)
                 folderHit = fi.absoluteFilePath();
         }
         if (path.isEmpty() && !folderHit.isEmpty())
-            return Fail(NotWaveAudio, QStringLiteral("%1 — это папка, а не звуковой файл")
-                                          .arg(Quoted(folderHit)));
+            return Fail(NotWaveAudio, QStringLiteral("%1 — это папка, а не звуковой файл").arg(Quoted(folderHit)));
         if (path.isEmpty())
             return Fail(FileNotFound,
                         QStringLiteral("Звуковой файл %1 не найден (искали в папках: %2)")
@@ -577,8 +572,7 @@ unsigned RealService::Open(const QString& fileName, DeviceId& id)
     // cue must show here, and one that has come back must be used again.
     QString output;
     switch (ReachOutput(output)) {
-    case Reach::Ready:
-        break;
+    case Reach::Ready: break;
     case Reach::NoServer:
         return Fail(NoOutputDevice,
                     QStringLiteral("Нельзя воспроизвести звук %1: не найдено устройство вывода "
@@ -628,9 +622,8 @@ unsigned RealService::Position(DeviceId id, std::int64_t& frames)
     Device* device = Find(id);
     if (!device)
         return Fail(InvalidDevice, QStringLiteral("Звуковое устройство %1 не открыто").arg(id));
-    frames = device->playing
-                 ? std::min(device->sound.frames, device->position + PlayedFrames(*device))
-                 : device->position;
+    frames =
+        device->playing ? std::min(device->sound.frames, device->position + PlayedFrames(*device)) : device->position;
     return Ok;
 }
 
@@ -683,8 +676,9 @@ unsigned RealService::Play(DeviceId id, CompletionHandler done)
     const auto refused = [&](const QString& reason) {
         ReleasePlayback(*device);
         Notify(device->pending, Completion::Failed);
-        return Fail(PlaybackFailed, QStringLiteral("Устройство вывода звука не начало играть %1 (%2)")
-                                        .arg(Quoted(device->path), reason));
+        return Fail(
+            PlaybackFailed,
+            QStringLiteral("Устройство вывода звука не начало играть %1 (%2)").arg(Quoted(device->path), reason));
     };
 
     auto p = std::make_unique<Playback>();
@@ -716,8 +710,7 @@ QString RealService::StartStream(const Device& device, Playback& playback)
     // and its notice says so.
     if (!context_ || pa_context_get_state(context_) != PA_CONTEXT_READY)
         return QStringLiteral("звуковой сервер не отвечает");
-    const pa_sample_spec sampleFormat{PA_SAMPLE_S16NE, quint32(device.sound.rate),
-                              quint8(device.sound.channels)};
+    const pa_sample_spec sampleFormat{PA_SAMPLE_S16NE, quint32(device.sound.rate), quint8(device.sound.channels)};
     // A wave file's channels come in the order its format defines.
     pa_channel_map map;
     pa_channel_map_init_extend(&map, sampleFormat.channels, PA_CHANNEL_MAP_WAVEEX);
@@ -730,8 +723,7 @@ QString RealService::StartStream(const Device& device, Playback& playback)
     // The server's own buffer size (about two seconds): a busy machine that
     // is late to refill a short one would put gaps into the cue. A cut sound
     // still stops at once, as the server drops what a removed stream held.
-    const auto flags =
-        pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+    const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
     if (pa_stream_connect_playback(playback.stream, nullptr, nullptr, flags, nullptr, nullptr) < 0)
         return QString::fromLocal8Bit(pa_strerror(pa_context_errno(context_)));
     return QString();
@@ -745,8 +737,7 @@ void RealService::OnStreamEnded(DeviceId id, quint64 serial, Completion how)
     if (how == Completion::Successful)
         device->position = device->sound.frames;
     else
-        device->position =
-            std::min(device->sound.frames, device->position + PlayedFrames(*device));
+        device->position = std::min(device->sound.frames, device->position + PlayedFrames(*device));
     device->playing = false;
     ReleasePlayback(*device);
     Notify(device->pending, how);
@@ -757,30 +748,18 @@ std::optional<QString> RealService::ErrorText(unsigned code)
     if (auto it = texts_.constFind(code); it != texts_.constEnd())
         return *it;
     switch (code) {
-    case Ok:
-        return QStringLiteral("Ошибки нет");
-    case InvalidDevice:
-        return QStringLiteral("Звуковое устройство не открыто");
-    case FileNotFound:
-        return QStringLiteral("Звуковой файл не найден");
-    case NotWaveAudio:
-        return QStringLiteral("Файл не является звуком в формате WAVE");
-    case DamagedFile:
-        return QStringLiteral("Звуковой файл повреждён");
-    case UnsupportedCoding:
-        return QStringLiteral("Звук записан в неизвестной кодировке");
-    case NoOutputDevice:
-        return QStringLiteral("Не найдено устройство вывода звука");
-    case UnsuitableOutput:
-        return QStringLiteral("Устройство вывода звука не может воспроизвести этот звук");
-    case PlaybackFailed:
-        return QStringLiteral("Устройство вывода звука не начало играть");
-    case OutOfMemory:
-        return QStringLiteral("Не хватает памяти для звука");
-    case UnreadableFile:
-        return QStringLiteral("Не удаётся прочитать звуковой файл");
-    default:
-        return std::nullopt;
+    case Ok: return QStringLiteral("Ошибки нет");
+    case InvalidDevice: return QStringLiteral("Звуковое устройство не открыто");
+    case FileNotFound: return QStringLiteral("Звуковой файл не найден");
+    case NotWaveAudio: return QStringLiteral("Файл не является звуком в формате WAVE");
+    case DamagedFile: return QStringLiteral("Звуковой файл повреждён");
+    case UnsupportedCoding: return QStringLiteral("Звук записан в неизвестной кодировке");
+    case NoOutputDevice: return QStringLiteral("Не найдено устройство вывода звука");
+    case UnsuitableOutput: return QStringLiteral("Устройство вывода звука не может воспроизвести этот звук");
+    case PlaybackFailed: return QStringLiteral("Устройство вывода звука не начало играть");
+    case OutOfMemory: return QStringLiteral("Не хватает памяти для звука");
+    case UnreadableFile: return QStringLiteral("Не удаётся прочитать звуковой файл");
+    default: return std::nullopt;
     }
 }
 
@@ -799,6 +778,9 @@ Service& Current()
     return *real;
 }
 
-void SetCurrentForTesting(Service* service) { g_override = service; }
+void SetCurrentForTesting(Service* service)
+{
+    g_override = service;
+}
 
 } // namespace WaveAudio

@@ -26,24 +26,24 @@ using DeviceId = unsigned; // 0 is never a device
 // Result codes. The values are our own; only 0 has a fixed meaning.
 enum Result : unsigned {
     Ok = 0,
-    InvalidDevice = 1,      // no such device instance (closed or never opened)
-    FileNotFound = 2,       // the name resolves to no file in any searched place
-    NotWaveAudio = 3,       // a file, but not RIFF WAVE (or not a file at all)
-    DamagedFile = 4,        // RIFF WAVE whose headers cannot be read
-    UnsupportedCoding = 5,  // RIFF WAVE in a coding we cannot decode
-    NoOutputDevice = 6,     // no audio server or no output on it
-    UnsuitableOutput = 7,   // the output cannot take the file's format
-    PlaybackFailed = 8,     // the output refused to start
+    InvalidDevice = 1, // no such device instance (closed or never opened)
+    FileNotFound = 2, // the name resolves to no file in any searched place
+    NotWaveAudio = 3, // a file, but not RIFF WAVE (or not a file at all)
+    DamagedFile = 4, // RIFF WAVE whose headers cannot be read
+    UnsupportedCoding = 5, // RIFF WAVE in a coding we cannot decode
+    NoOutputDevice = 6, // no audio server or no output on it
+    UnsuitableOutput = 7, // the output cannot take the file's format
+    PlaybackFailed = 8, // the output refused to start
     OutOfMemory = 9,
-    UnreadableFile = 10,    // found, but the system refuses to read it
+    UnreadableFile = 10, // found, but the system refuses to read it
 };
 
 // How a play request ended, as told by its completion notice.
 enum class Completion {
     Successful, // played to the end
     Superseded, // another play request on the device took over its notice
-    Aborted,    // stopped by close or seek before the end
-    Failed,     // the output failed to play it
+    Aborted, // stopped by close or seek before the end
+    Failed, // the output failed to play it
 };
 
 using CompletionHandler = std::function<void(Completion)>;

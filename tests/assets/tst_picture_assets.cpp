@@ -24,32 +24,44 @@ struct Expect {
     Kind kind = Kind::Jpeg;
     int width = 0;
     int height = 0;
-    qint64 fileBytes = -1;  // -1 where the format leaves it free
+    qint64 fileBytes = -1; // -1 where the format leaves it free
     bool progressive = false;
     int scans = 1;
-    int lumaSampling = 2;   // luminance h = v sampling factor; chroma is 1x1
+    int lumaSampling = 2; // luminance h = v sampling factor; chroma is 1x1
     int icoBits = 0;
     KeyRule key = KeyRule::None;
-    QString thumbOf;        // the picture a thumbnail reduces
-    int thumbOfRows = 0;    // rows of that picture the window shows
+    QString thumbOf; // the picture a thumbnail reduces
+    int thumbOfRows = 0; // rows of that picture the window shows
 };
 
 const QString kDir = QStringLiteral(QUIB_SOURCE_DIR "/assets/pictures/");
 
-QByteArray readAll(const QString &name)
+QByteArray readAll(const QString& name)
 {
     QFile f(kDir + name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-quint16 le16(const QByteArray &b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
-quint32 le32(const QByteArray &b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
-qint32 les32(const QByteArray &b, int at) { return qFromLittleEndian<qint32>(b.constData() + at); }
-int u8(const QByteArray &b, int at) { return uchar(b.at(at)); }
+quint16 le16(const QByteArray& b, int at)
+{
+    return qFromLittleEndian<quint16>(b.constData() + at);
+}
+quint32 le32(const QByteArray& b, int at)
+{
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
+qint32 les32(const QByteArray& b, int at)
+{
+    return qFromLittleEndian<qint32>(b.constData() + at);
+}
+int u8(const QByteArray& b, int at)
+{
+    return uchar(b.at(at));
+}
 
 // Walks the marker segments and entropy-coded data; returns how many scans
 // (SOS markers) the file has, or -1 if the structure is broken.
-int countScans(const QByteArray &b)
+int countScans(const QByteArray& b)
 {
     if (b.size() < 4 || u8(b, 0) != 0xff || u8(b, 1) != 0xd8)
         return -1;
@@ -96,18 +108,18 @@ struct JpegError {
 
 void onJpegError(j_common_ptr cinfo)
 {
-    auto *err = reinterpret_cast<JpegError *>(cinfo->err);
+    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
     (*cinfo->err->format_message)(cinfo, err->message);
     std::longjmp(err->jump, 1);
 }
 
 // Reads the header with libjpeg, then decodes every row, so a damaged or
 // truncated file fails here rather than on screen.
-JpegFacts inspectJpeg(const QByteArray &bytes)
+JpegFacts inspectJpeg(const QByteArray& bytes)
 {
     JpegFacts facts;
-    jpeg_decompress_struct cinfo {};
-    JpegError err {};
+    jpeg_decompress_struct cinfo{};
+    JpegError err{};
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = onJpegError;
     if (setjmp(err.jump)) {
@@ -116,7 +128,7 @@ JpegFacts inspectJpeg(const QByteArray &bytes)
         return facts;
     }
     jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(bytes.constData()), (unsigned long)bytes.size());
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()), (unsigned long)bytes.size());
     jpeg_read_header(&cinfo, TRUE);
     facts.width = int(cinfo.image_width);
     facts.height = int(cinfo.image_height);
@@ -195,7 +207,7 @@ QMap<QString, Expect> PictureAssets::expectations()
         e.fileBytes = bytes;
         return e;
     };
-    auto thumb = [&](KeyRule rule, const char *of, int rows) {
+    auto thumb = [&](KeyRule rule, const char* of, int rows) {
         Expect e = bmp(70, 50, 10654);
         e.key = rule;
         e.thumbOf = QString::fromLatin1(of);
@@ -318,7 +330,9 @@ void PictureAssets::fileFormat()
                 const bool isKey = img.pixel(x, y) == key;
                 if (isKey != expectedKey(expect.key, x, y, w, h))
                     QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) %3 the key colour")
-                                         .arg(x).arg(y).arg(isKey ? "unexpectedly has" : "lacks")));
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(isKey ? "unexpectedly has" : "lacks")));
                 // The 2-pixel frame is in orange tones: red over green over blue.
                 const bool frame = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
                 const QRgb c = img.pixel(x, y);
@@ -339,8 +353,9 @@ void PictureAssets::fileFormat()
                 diff += qAbs(qRed(a) - qRed(r)) + qAbs(qGreen(a) - qGreen(r)) + qAbs(qBlue(a) - qBlue(r));
             }
         const double meanDiff = double(diff) / ((w - 4) * (h - 4) * 3);
-        QVERIFY2(meanDiff < 8.0, qPrintable(QStringLiteral("thumbnail differs from %1 by %2 per channel")
-                                                .arg(expect.thumbOf).arg(meanDiff)));
+        QVERIFY2(meanDiff < 8.0,
+                 qPrintable(
+                     QStringLiteral("thumbnail differs from %1 by %2 per channel").arg(expect.thumbOf).arg(meanDiff)));
         return;
     }
 

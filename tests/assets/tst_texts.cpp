@@ -35,10 +35,11 @@ void TextsTest::codePageTableAgreesWithTheSystemConverter()
     const QString got = FromWindows1251(all);
     QCOMPARE(got.size(), 256);
     for (int b = 0; b < 256; ++b)
-        QVERIFY2(got[b] == expected[b], qPrintable(QStringLiteral("byte %1: U+%2, expected U+%3")
-                                                       .arg(b, 2, 16)
-                                                       .arg(got[b].unicode(), 4, 16, QLatin1Char('0'))
-                                                       .arg(expected[b].unicode(), 4, 16, QLatin1Char('0'))));
+        QVERIFY2(got[b] == expected[b],
+                 qPrintable(QStringLiteral("byte %1: U+%2, expected U+%3")
+                                .arg(b, 2, 16)
+                                .arg(got[b].unicode(), 4, 16, QLatin1Char('0'))
+                                .arg(expected[b].unicode(), 4, 16, QLatin1Char('0'))));
 }
 
 void TextsTest::textMatchesItsFigures_data()
@@ -49,16 +50,24 @@ void TextsTest::textMatchesItsFigures_data()
     QTest::addColumn<int>("longest");
     QTest::addColumn<int>("characters");
     QTest::addColumn<int>("trailingSpace"); // lines ending in exactly one space
-    QTest::addColumn<QString>("entry");     // the gallery menu entry that opens it
-    QTest::addColumn<QString>("title");     // first line; empty: the text has none
-    QTest::newRow("text1") << 1 << 186 << 44 << 59 << 6141 << 97 << "N10" << "Краткий словарь программиста.";
-    QTest::newRow("text2") << 2 << 218 << 1 << 67 << 12067 << 191 << "Windows951" << "Как правильно мучить Windows95";
-    QTest::newRow("text3") << 3 << 63 << 0 << 66 << 3471 << 53 << "Windows952" << "Windows95 и секс по телефону";
-    QTest::newRow("text4") << 4 << 61 << 0 << 64 << 2985 << 43 << "N11" << "НАБЛЮДЕНИЕ ОПЫТНОГО ПОЛЬЗОВАТЕЛЯ.";
-    QTest::newRow("text5") << 5 << 135 << 1 << 65 << 5417 << 131 << "SysOp1" << "Диалог или \"Из-за чего спиваются SysOpы\"";
-    QTest::newRow("text6") << 6 << 86 << 0 << 71 << 3889 << 84 << "CpHCCc1" << "Единый Cтандаpт Hа Cовкового Cиcопа. ";
-    QTest::newRow("text7") << 7 << 55 << 6 << 30 << 1095 << 0 << "N12" << "Вредные советы";
-    QTest::newRow("text8") << 8 << 72 << 14 << 62 << 3009 << 58 << "N13" << "";
+    QTest::addColumn<QString>("entry"); // the gallery menu entry that opens it
+    QTest::addColumn<QString>("title"); // first line; empty: the text has none
+    QTest::newRow("text1") << 1 << 186 << 44 << 59 << 6141 << 97 << "N10"
+                           << "Краткий словарь программиста.";
+    QTest::newRow("text2") << 2 << 218 << 1 << 67 << 12067 << 191 << "Windows951"
+                           << "Как правильно мучить Windows95";
+    QTest::newRow("text3") << 3 << 63 << 0 << 66 << 3471 << 53 << "Windows952"
+                           << "Windows95 и секс по телефону";
+    QTest::newRow("text4") << 4 << 61 << 0 << 64 << 2985 << 43 << "N11"
+                           << "НАБЛЮДЕНИЕ ОПЫТНОГО ПОЛЬЗОВАТЕЛЯ.";
+    QTest::newRow("text5") << 5 << 135 << 1 << 65 << 5417 << 131 << "SysOp1"
+                           << "Диалог или \"Из-за чего спиваются SysOpы\"";
+    QTest::newRow("text6") << 6 << 86 << 0 << 71 << 3889 << 84 << "CpHCCc1"
+                           << "Единый Cтандаpт Hа Cовкового Cиcопа. ";
+    QTest::newRow("text7") << 7 << 55 << 6 << 30 << 1095 << 0 << "N12"
+                           << "Вредные советы";
+    QTest::newRow("text8") << 8 << 72 << 14 << 62 << 3009 << 58 << "N13"
+                           << "";
 }
 
 void TextsTest::textMatchesItsFigures()

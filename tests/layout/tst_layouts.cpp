@@ -44,9 +44,10 @@ QString Quoted(const QString& s)
 QString ColourName(TColor c)
 {
     static const std::pair<TColor, const char*> named[] = {
-        {clWindowText, "clWindowText"}, {clWindow, "clWindow"},           {clBtnFace, "clBtnFace"},
-        {clBtnShadow, "clBtnShadow"},   {clBtnHighlight, "clBtnHighlight"}, {clInfoBk, "clInfoBk"},
-        {clWindowFrame, "clWindowFrame"}, {clRed, "clRed"},
+        {clWindowText, "clWindowText"},     {clWindow, "clWindow"},
+        {clBtnFace, "clBtnFace"},           {clBtnShadow, "clBtnShadow"},
+        {clBtnHighlight, "clBtnHighlight"}, {clInfoBk, "clInfoBk"},
+        {clWindowFrame, "clWindowFrame"},   {clRed, "clRed"},
     };
     for (const auto& [value, name] : named)
         if (value == c)
@@ -72,12 +73,9 @@ QString FontText(const TFont& f)
 QString FrameName(TBorderStyle b)
 {
     switch (b) {
-    case bsNone:
-        return QStringLiteral("none");
-    case bsDialog:
-        return QStringLiteral("dialog");
-    case bsSizeable:
-        return QStringLiteral("sizeable");
+    case bsNone: return QStringLiteral("none");
+    case bsDialog: return QStringLiteral("dialog");
+    case bsSizeable: return QStringLiteral("sizeable");
     }
     return QStringLiteral("?");
 }
@@ -96,7 +94,8 @@ QString ControlLine(const QString& screen, const TControl* c)
     line += QStringLiteral(" font=") + FontText(c->Font());
     line += QStringLiteral(" color=") + ColourName(c->Color());
     if (!c->Hint().isEmpty())
-        line += QStringLiteral(" hint=") + Quoted(c->Hint()) + (c->ShowHintInForce() ? QString() : QStringLiteral(",off"));
+        line +=
+            QStringLiteral(" hint=") + Quoted(c->Hint()) + (c->ShowHintInForce() ? QString() : QStringLiteral(",off"));
     if (!c->Visible())
         line += QStringLiteral(" hidden");
     return line;
@@ -139,11 +138,10 @@ QStringList LayoutDump()
     return out;
 }
 
-const QString Header = QStringLiteral(
-    "# The screens' layouts as the program builds them, one line per screen and\n"
-    "# one per component, in creation order. Written by `make layouts`; checked\n"
-    "# by tests/layout/tst_layouts.cpp. Bounds are left,top,width,height in the\n"
-    "# parent's client area; a label's size follows its caption and font.\n");
+const QString Header = QStringLiteral("# The screens' layouts as the program builds them, one line per screen and\n"
+                                      "# one per component, in creation order. Written by `make layouts`; checked\n"
+                                      "# by tests/layout/tst_layouts.cpp. Bounds are left,top,width,height in the\n"
+                                      "# parent's client area; a label's size follows its caption and font.\n");
 
 QStringList ReadFixture(QString* error)
 {
@@ -177,8 +175,8 @@ QString LineDiff(const QStringList& expected, const QStringList& actual)
     std::vector<std::vector<int>> common(n + 1, std::vector<int>(m + 1, 0));
     for (qsizetype i = n - 1; i >= 0; --i)
         for (qsizetype j = m - 1; j >= 0; --j)
-            common[i][j] = expected[i] == actual[j] ? common[i + 1][j + 1] + 1
-                                                    : std::max(common[i + 1][j], common[i][j + 1]);
+            common[i][j] =
+                expected[i] == actual[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
     QStringList out;
     qsizetype i = 0;
     qsizetype j = 0;

@@ -69,7 +69,10 @@ struct Action {
     std::function<void()> run;
 };
 
-QPoint CentreOf(const QWidget* w) { return w->rect().center(); }
+QPoint CentreOf(const QWidget* w)
+{
+    return w->rect().center();
+}
 
 // A press and release where a user's pointer would be: through the window,
 // so the click lands on whatever lies on top there, and a window behind a
@@ -121,7 +124,10 @@ public:
 private:
     // ------------------------------------------------------------- driving
 
-    void Schedule(int ms) { QTimer::singleShot(ms, this, [this] { Step(); }); }
+    void Schedule(int ms)
+    {
+        QTimer::singleShot(ms, this, [this] { Step(); });
+    }
 
     // Each step schedules its successor before acting, since the act may
     // open a modal box whose own loop must go on taking events.
@@ -150,7 +156,8 @@ private:
         if (a.ends) {
             // Nothing more is done; the program has five seconds to end.
             ending_ = true;
-            QTimer::singleShot(5000, this, [text = a.text] { Violation(text + QStringLiteral(" did not end the program")); });
+            QTimer::singleShot(5000, this,
+                               [text = a.text] { Violation(text + QStringLiteral(" did not end the program")); });
         } else {
             Schedule(nextDelay_);
         }
@@ -193,15 +200,17 @@ private:
             const char* name;
             const char* text;
         };
-        static const BoxKey keys[] = {{Qt::Key_Return, "Enter", "\r"}, {Qt::Key_Space, "Space", " "},
-                                      {Qt::Key_Escape, "Esc", ""},      {Qt::Key_Tab, "Tab", ""},
+        static const BoxKey keys[] = {{Qt::Key_Return, "Enter", "\r"},
+                                      {Qt::Key_Space, "Space", " "},
+                                      {Qt::Key_Escape, "Esc", ""},
+                                      {Qt::Key_Tab, "Tab", ""},
                                       {Qt::Key_A, "a", "a"}};
         for (const BoxKey& k : keys)
-            out.push_back({QStringLiteral("box key %1").arg(QLatin1String(k.name)), false, 1,
-                           [w = QPointer<QWindow>(window), k] {
-                               if (w)
-                                   KeyTo(w, k.key, QString::fromLatin1(k.text));
-                           }});
+            out.push_back(
+                {QStringLiteral("box key %1").arg(QLatin1String(k.name)), false, 1, [w = QPointer<QWindow>(window), k] {
+                     if (w)
+                         KeyTo(w, k.key, QString::fromLatin1(k.text));
+                 }});
         if (auto* mb = qobject_cast<QMessageBox*>(box))
             if (QAbstractButton* ok = mb->button(QMessageBox::Ok))
                 out.push_back({QStringLiteral("box click OK"), false, 1, [b, ok = QPointer<QAbstractButton>(ok)] {
@@ -215,8 +224,8 @@ private:
         // A click on a screen behind the box reaches nothing.
         for (TForm* f : VisibleForms())
             for (TWinControl* c : ClickableControls(f))
-                out.push_back({QStringLiteral("click %1.%2 behind the box").arg(f->Name(), c->Name()), false,
-                               0.3, Clicker(f, c)});
+                out.push_back({QStringLiteral("click %1.%2 behind the box").arg(f->Name(), c->Name()), false, 0.3,
+                               Clicker(f, c)});
         out.push_back(Wait());
         return out;
     }
@@ -233,17 +242,17 @@ private:
             out.push_back(ClickAnywhere(f));
             out.push_back(DragAnywhere(f));
             if (f != Application->ActiveForm())
-                out.push_back({QStringLiteral("activate %1").arg(f->Name()), false, 0.5,
-                               [w = QPointer<QWidget>(f->Window())] {
-                                   if (w)
-                                       w->activateWindow();
-                               }});
+                out.push_back(
+                    {QStringLiteral("activate %1").arg(f->Name()), false, 0.5, [w = QPointer<QWidget>(f->Window())] {
+                         if (w)
+                             w->activateWindow();
+                     }});
             const bool closeEnds = ClosingEnds.contains(f->Name());
-            out.push_back({QStringLiteral("close %1").arg(f->Name()), closeEnds, 0.5,
-                           [w = QPointer<QWidget>(f->Window())] {
-                               if (w)
-                                   w->close();
-                           }});
+            out.push_back(
+                {QStringLiteral("close %1").arg(f->Name()), closeEnds, 0.5, [w = QPointer<QWidget>(f->Window())] {
+                     if (w)
+                         w->close();
+                 }});
         }
         for (Action& key : KeyActions())
             out.push_back(std::move(key));
@@ -321,7 +330,8 @@ private:
             if (!w || !c)
                 return;
             // Anywhere on the control, not only its centre.
-            const QPoint p(int(random_.bounded(std::max(1, c->width()))), int(random_.bounded(std::max(1, c->height()))));
+            const QPoint p(int(random_.bounded(std::max(1, c->width()))),
+                           int(random_.bounded(std::max(1, c->height()))));
             ClickAt(w, c->mapTo(w, p));
         };
     }
@@ -466,11 +476,13 @@ private:
             Violation(QStringLiteral("no screen is visible"));
         TForm* active = Application->ActiveForm();
         if (!active || !active->Window()->isVisible())
-            Violation(QStringLiteral("the active screen %1 is not a visible one").arg(active ? active->Name() : QStringLiteral("(none)")));
+            Violation(QStringLiteral("the active screen %1 is not a visible one")
+                          .arg(active ? active->Name() : QStringLiteral("(none)")));
 
         for (TForm* f : visible) {
             if (f->Window()->pos() != QPoint(f->Left(), f->Top()))
-                Violation(QStringLiteral("%1 moved to %2,%3").arg(f->Name()).arg(f->Window()->x()).arg(f->Window()->y()));
+                Violation(
+                    QStringLiteral("%1 moved to %2,%3").arg(f->Name()).arg(f->Window()->x()).arg(f->Window()->y()));
             for (TComponent* c : f->Components()) {
                 auto* control = dynamic_cast<TControl*>(c);
                 if (!control)
@@ -552,15 +564,16 @@ private slots:
             for (const QString& s : r.steps)
                 if (s.startsWith(QLatin1String("event ")))
                     events << s;
-            const QString where = QStringLiteral("walk with seed %1 (cue missing: %2), after %3 events; last steps:\n  %4\n%5")
-                                      .arg(seed)
-                                      .arg(missing.isEmpty() ? QStringLiteral("none") : missing)
-                                      .arg(events.size())
-                                      .arg(r.steps.mid(std::max<qsizetype>(0, r.steps.size() - 40)).join(QStringLiteral("\n  ")))
-                                      .arg(r.stderrText.split(QLatin1Char('\n'))
-                                               .filter(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")))
-                                               .join(QLatin1Char('\n'))
-                                               .right(6000));
+            const QString where =
+                QStringLiteral("walk with seed %1 (cue missing: %2), after %3 events; last steps:\n  %4\n%5")
+                    .arg(seed)
+                    .arg(missing.isEmpty() ? QStringLiteral("none") : missing)
+                    .arg(events.size())
+                    .arg(r.steps.mid(std::max<qsizetype>(0, r.steps.size() - 40)).join(QStringLiteral("\n  ")))
+                    .arg(r.stderrText.split(QLatin1Char('\n'))
+                             .filter(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")))
+                             .join(QLatin1Char('\n'))
+                             .right(6000));
             QString failure;
             const QStringList violations = r.steps.filter(QRegularExpression(QStringLiteral("^violation ")));
             // A box that the last event opened is dismissed after the budget.
@@ -580,10 +593,14 @@ private slots:
             if (complete)
                 ++completed;
             else
-                endings[events.last().section(QLatin1Char(' '), 2).chopped(7).section(QLatin1String(" at "), 0, 0)
+                endings[events.last()
+                            .section(QLatin1Char(' '), 2)
+                            .chopped(7)
+                            .section(QLatin1String(" at "), 0, 0)
                             .section(QLatin1String(" from "), 0, 0)]++;
             for (const QString& s : r.steps)
-                if (s.startsWith(QLatin1String("show Form")) || s.startsWith(QLatin1String("box ")) || s.startsWith(QLatin1String("exception ")))
+                if (s.startsWith(QLatin1String("show Form")) || s.startsWith(QLatin1String("box "))
+                    || s.startsWith(QLatin1String("exception ")))
                     ++shown[s.section(QLatin1Char(' '), 0, s.startsWith(QLatin1String("show")) ? 1 : 0)];
             done += std::max<qsizetype>(1, events.size());
         }

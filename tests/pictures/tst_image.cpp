@@ -36,7 +36,9 @@ QByteArray ReadFile(const QString& path)
 
 TForm* NewForm(QSize client)
 {
-    return new TForm({.Name = QStringLiteral("FormT"), .BorderStyle = bsNone, .ClientWidth = client.width(),
+    return new TForm({.Name = QStringLiteral("FormT"),
+                      .BorderStyle = bsNone,
+                      .ClientWidth = client.width(),
                       .ClientHeight = client.height()});
 }
 
@@ -142,8 +144,12 @@ private slots:
         QFETCH(QRect, control);
         TForm* form = NewForm({60, 40});
         new TImage(form, form,
-                   {.Name = QStringLiteral("Image1"), .Left = control.left(), .Top = control.top(),
-                    .Width = control.width(), .Height = control.height(), .Picture = FixturePath(fixture)});
+                   {.Name = QStringLiteral("Image1"),
+                    .Left = control.left(),
+                    .Top = control.top(),
+                    .Width = control.width(),
+                    .Height = control.height(),
+                    .Picture = FixturePath(fixture)});
         int rows = 0;
         const QImage picture = Decoded(fixture, &rows);
         QString where;
@@ -161,9 +167,9 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("card.bmp"));
         QVERIFY(card.save(path, "BMP"));
         TForm* form = NewForm({20, 12});
-        auto* image = new TImage(form, form,
-                                 {.Name = QStringLiteral("Image1"), .Left = 3, .Top = 2, .Width = 10,
-                                  .Height = 4, .Picture = path});
+        auto* image = new TImage(
+            form, form,
+            {.Name = QStringLiteral("Image1"), .Left = 3, .Top = 2, .Width = 10, .Height = 4, .Picture = path});
         QCOMPARE(image->Picture()->Graphic()->ClassName(), QStringLiteral("TBitmap"));
         QString where;
         QVERIFY2(DrawnByTheRule(Shot(form), QRect(3, 2, 10, 4), card, 5, &where), qPrintable(where));
@@ -173,10 +179,20 @@ private slots:
     {
         TForm* form = NewForm({60, 40});
         // The button is created first, yet lies above the picture.
-        auto* button = new TButton(form, form, {.Name = QStringLiteral("Button1"), .Left = 10, .Top = 8,
-                                                .Width = 30, .Height = 12, .Caption = QStringLiteral("Ok")});
-        new TImage(form, form, {.Name = QStringLiteral("Image1"), .Left = 0, .Top = 0, .Width = 60, .Height = 40,
-                                .Picture = FixturePath(QStringLiteral("baseline.jpg"))});
+        auto* button = new TButton(form, form,
+                                   {.Name = QStringLiteral("Button1"),
+                                    .Left = 10,
+                                    .Top = 8,
+                                    .Width = 30,
+                                    .Height = 12,
+                                    .Caption = QStringLiteral("Ok")});
+        new TImage(form, form,
+                   {.Name = QStringLiteral("Image1"),
+                    .Left = 0,
+                    .Top = 0,
+                    .Width = 60,
+                    .Height = 40,
+                    .Picture = FixturePath(QStringLiteral("baseline.jpg"))});
         form->Show();
         const QImage shot = Shot(form);
         const QImage face = button->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -190,8 +206,11 @@ private slots:
     void shouldDrawCrispAtHighDpi()
     {
         TForm* form = NewForm({40, 30});
-        auto* image = new TImage(form, form, {.Name = QStringLiteral("Image1"), .Width = 37, .Height = 23,
-                                              .Picture = FixturePath(QStringLiteral("baseline.jpg"))});
+        auto* image = new TImage(form, form,
+                                 {.Name = QStringLiteral("Image1"),
+                                  .Width = 37,
+                                  .Height = 23,
+                                  .Picture = FixturePath(QStringLiteral("baseline.jpg"))});
         QImage canvas(80, 60, QImage::Format_RGB32);
         canvas.setDevicePixelRatio(2);
         canvas.fill(Qt::black);
@@ -211,8 +230,11 @@ private slots:
     {
         TraceRecorder trace;
         TForm* form = NewForm({60, 40});
-        auto* image = new TImage(form, form, {.Name = QStringLiteral("Image1"), .Width = 37, .Height = 23,
-                                              .Picture = FixturePath(QStringLiteral("progressive.jpg"))});
+        auto* image = new TImage(form, form,
+                                 {.Name = QStringLiteral("Image1"),
+                                  .Width = 37,
+                                  .Height = 23,
+                                  .Picture = FixturePath(QStringLiteral("progressive.jpg"))});
         auto* jpeg = dynamic_cast<TJPEGImage*>(image->Picture()->Graphic());
         QVERIFY(jpeg);
         QVERIFY(!jpeg->Decoded()); // built, not yet painted
@@ -246,8 +268,13 @@ private slots:
         TraceRecorder trace;
         BoxDismisser boxes;
         TForm* form = NewForm({60, 40});
-        new TImage(form, form, {.Name = QStringLiteral("Image1"), .Left = 2, .Top = 1, .Width = 50, .Height = 30,
-                                .Picture = FixturePath(fixture)});
+        new TImage(form, form,
+                   {.Name = QStringLiteral("Image1"),
+                    .Left = 2,
+                    .Top = 1,
+                    .Width = 50,
+                    .Height = 30,
+                    .Picture = FixturePath(fixture)});
         form->Show();
         QTRY_COMPARE(boxes.Texts().size(), 1);
         QCOMPARE(boxes.Texts().first(), QStringLiteral("JPEG error #%1.").arg(code));
@@ -271,8 +298,11 @@ private slots:
     {
         SetDisplayBitsPerPixel(8);
         TForm* form = NewForm({37, 23});
-        new TImage(form, form, {.Name = QStringLiteral("Image1"), .Width = 37, .Height = 23,
-                                .Picture = FixturePath(QStringLiteral("full-chroma.jpg"))});
+        new TImage(form, form,
+                   {.Name = QStringLiteral("Image1"),
+                    .Width = 37,
+                    .Height = 23,
+                    .Picture = FixturePath(QStringLiteral("full-chroma.jpg"))});
         const QImage shot = Shot(form);
         TJPEGImage reduced(ReadFile(FixturePath(QStringLiteral("full-chroma.jpg"))));
         reduced.Decode();
@@ -287,22 +317,22 @@ private slots:
 
     void shouldDragInsteadOfClicking_data()
     {
-        QTest::addColumn<int>("type");   // the event that may start a drag
+        QTest::addColumn<int>("type"); // the event that may start a drag
         QTest::addColumn<int>("button");
         QTest::addColumn<QPoint>("at");
         QTest::addColumn<bool>("drags");
         // The picture control covers (5, 5)-(44, 34) of a 60 x 40 client,
         // its 37 x 23 picture (5, 5)-(41, 27).
-        QTest::newRow("left press on the picture") << int(QEvent::MouseButtonPress) << int(Qt::LeftButton)
-                                                   << QPoint(10, 10) << true;
-        QTest::newRow("double click on the picture") << int(QEvent::MouseButtonDblClick) << int(Qt::LeftButton)
-                                                     << QPoint(10, 10) << true;
-        QTest::newRow("left press on the picture's margin") << int(QEvent::MouseButtonPress) << int(Qt::LeftButton)
-                                                            << QPoint(43, 33) << true;
+        QTest::newRow("left press on the picture")
+            << int(QEvent::MouseButtonPress) << int(Qt::LeftButton) << QPoint(10, 10) << true;
+        QTest::newRow("double click on the picture")
+            << int(QEvent::MouseButtonDblClick) << int(Qt::LeftButton) << QPoint(10, 10) << true;
+        QTest::newRow("left press on the picture's margin")
+            << int(QEvent::MouseButtonPress) << int(Qt::LeftButton) << QPoint(43, 33) << true;
         QTest::newRow("right press") << int(QEvent::MouseButtonPress) << int(Qt::RightButton) << QPoint(10, 10)
                                      << false;
-        QTest::newRow("left press beside the control") << int(QEvent::MouseButtonPress) << int(Qt::LeftButton)
-                                                       << QPoint(52, 37) << false;
+        QTest::newRow("left press beside the control")
+            << int(QEvent::MouseButtonPress) << int(Qt::LeftButton) << QPoint(52, 37) << false;
     }
 
     void shouldDragInsteadOfClicking()
@@ -316,8 +346,13 @@ private slots:
         PressCounter counter; // installed first, so it sees only what the picture lets through
         form->ClientWidget()->installEventFilter(&counter);
         auto* image = new TImage(form, form,
-                                 {.Name = QStringLiteral("Image1"), .Left = 5, .Top = 5, .Width = 40, .Height = 30,
-                                  .DragMode = dmAutomatic, .Picture = FixturePath(QStringLiteral("baseline.jpg"))});
+                                 {.Name = QStringLiteral("Image1"),
+                                  .Left = 5,
+                                  .Top = 5,
+                                  .Width = 40,
+                                  .Height = 30,
+                                  .DragMode = dmAutomatic,
+                                  .Picture = FixturePath(QStringLiteral("baseline.jpg"))});
         form->Show();
         QWidget* surface = form->ClientWidget();
 
@@ -349,8 +384,11 @@ private slots:
     {
         TForm* form = NewForm({60, 40});
         auto* image = new TImage(form, form,
-                                 {.Name = QStringLiteral("Image1"), .Width = 60, .Height = 40,
-                                  .DragMode = dmAutomatic, .Picture = FixturePath(QStringLiteral("baseline.jpg"))});
+                                 {.Name = QStringLiteral("Image1"),
+                                  .Width = 60,
+                                  .Height = 40,
+                                  .DragMode = dmAutomatic,
+                                  .Picture = FixturePath(QStringLiteral("baseline.jpg"))});
         form->Show();
         QWidget* surface = form->ClientWidget();
 
@@ -370,8 +408,11 @@ private slots:
     void shouldNotDragWithManualDragMode()
     {
         TForm* form = NewForm({60, 40});
-        auto* image = new TImage(form, form, {.Name = QStringLiteral("Image1"), .Width = 60, .Height = 40,
-                                              .Picture = FixturePath(QStringLiteral("baseline.jpg"))});
+        auto* image = new TImage(form, form,
+                                 {.Name = QStringLiteral("Image1"),
+                                  .Width = 60,
+                                  .Height = 40,
+                                  .Picture = FixturePath(QStringLiteral("baseline.jpg"))});
         form->Show();
         SendMouse(form->ClientWidget(), QEvent::MouseButtonPress, Qt::LeftButton, {3, 3});
         QVERIFY(!image->Dragging());
@@ -382,11 +423,14 @@ private slots:
     {
         TForm* form = NewForm({60, 40});
         auto* image = new TImage(form, form,
-                                 {.Name = QStringLiteral("Image1"), .Width = 60, .Height = 40,
-                                  .DragMode = dmAutomatic, .Picture = FixturePath(QStringLiteral("baseline.jpg"))});
+                                 {.Name = QStringLiteral("Image1"),
+                                  .Width = 60,
+                                  .Height = 40,
+                                  .DragMode = dmAutomatic,
+                                  .Picture = FixturePath(QStringLiteral("baseline.jpg"))});
         int clicks = 0;
-        auto* button = new TButton(form, form, {.Name = QStringLiteral("Button1"), .Left = 30, .Top = 20,
-                                                .Width = 20, .Height = 10});
+        auto* button = new TButton(
+            form, form, {.Name = QStringLiteral("Button1"), .Left = 30, .Top = 20, .Width = 20, .Height = 10});
         button->OnClick = [&clicks](TObject*) { ++clicks; };
         form->Show();
         QTest::mouseClick(button->Widget(), Qt::LeftButton);

@@ -79,7 +79,8 @@ Reference Djpeg(const QByteArray& jpeg, const QStringList& args)
     in.write(jpeg);
     in.close();
     QProcess p;
-    p.start(djpeg, args + QStringList{QStringLiteral("-outfile"), dir.filePath(QStringLiteral("out.ppm")), in.fileName()});
+    p.start(djpeg,
+            args + QStringList{QStringLiteral("-outfile"), dir.filePath(QStringLiteral("out.ppm")), in.fileName()});
     p.waitForFinished(60000);
     const QByteArray ppm = ReadFile(dir.filePath(QStringLiteral("out.ppm")));
     // P6 header: four whitespace-separated fields, then one whitespace byte.
@@ -183,24 +184,23 @@ private slots:
         // Only a warning (premature end): the missing data comes out grey.
         QTest::newRow("cut inside the entropy data") << "cut-in-data.jpg" << 37 << 23 << false << false << 0 << 23
                                                      << QByteArray("23ff27fdd33787b78363bb3512468f3fb0cefa4e");
-        QTest::newRow("cut inside the headers") << "cut-in-header.jpg" << 0 << 0 << false << false
-                                                << int(JERR_NO_IMAGE) << 0 << QByteArray();
+        QTest::newRow("cut inside the headers")
+            << "cut-in-header.jpg" << 0 << 0 << false << false << int(JERR_NO_IMAGE) << 0 << QByteArray();
         QTest::newRow("not a JPEG") << "not-a-jpeg.jpg" << 0 << 0 << false << false << int(JERR_NO_SOI) << 0
                                     << QByteArray();
-        QTest::newRow("empty") << "empty.jpg" << 0 << 0 << false << false << int(JERR_INPUT_EMPTY) << 0
-                               << QByteArray();
+        QTest::newRow("empty") << "empty.jpg" << 0 << 0 << false << false << int(JERR_INPUT_EMPTY) << 0 << QByteArray();
         // Every row is out when the bad table after them is read: they stay.
-        QTest::newRow("bad table after the last row") << "bad-table-after-data.jpg" << 37 << 23 << false << false
-                                                      << int(JERR_DQT_INDEX) << 23 << baseline;
+        QTest::newRow("bad table after the last row")
+            << "bad-table-after-data.jpg" << 37 << 23 << false << false << int(JERR_DQT_INDEX) << 23 << baseline;
         // A progressive file is read whole before the first row: none comes out.
-        QTest::newRow("bad table between progressive scans") << "bad-table-between-scans.jpg" << 37 << 23 << false
-                                                             << true << int(JERR_DQT_INDEX) << 0 << QByteArray();
+        QTest::newRow("bad table between progressive scans")
+            << "bad-table-between-scans.jpg" << 37 << 23 << false << true << int(JERR_DQT_INDEX) << 0 << QByteArray();
         // Found by fuzzing: 370 bytes whose header claims 51493 x 12055 pixels,
         // a bitmap of 1.8 GB. Refused before anything is allocated, as libjpeg
         // refuses what it cannot allocate.
-        QTest::newRow("header claiming 1.8 GB of pixels") << "../fuzz/jpeg-51493x12055-header.jpg" << 51493 << 12055
-                                                         << true << false << int(JERR_OUT_OF_MEMORY) << 0
-                                                         << QByteArray();
+        QTest::newRow("header claiming 1.8 GB of pixels")
+            << "../fuzz/jpeg-51493x12055-header.jpg" << 51493 << 12055 << true << false << int(JERR_OUT_OF_MEMORY) << 0
+            << QByteArray();
     }
 
     void shouldReadHeaderAtLoadAndDecodeTheFixturesOnce()
@@ -359,7 +359,7 @@ private slots:
         QTest::addColumn<QByteArray>("record");
         QTest::addColumn<QString>("className"); // empty: no graphic
         QTest::addColumn<QSize>("size");
-        QTest::addColumn<QString>("failure");  // the Exception at load, if any
+        QTest::addColumn<QString>("failure"); // the Exception at load, if any
 
         const QByteArray jpeg = Fixture(QStringLiteral("baseline.jpg"));
         const QByteArray bmp = MakeBmp(SmallCard());
@@ -427,8 +427,8 @@ private slots:
         QTest::newRow("top row missing") << card.chopped(16) << QSize(5, 3) << 1;
         QTest::newRow("headers alone: nothing to show") << card.left(54) << QSize(0, 0) << 0;
         // Found by fuzzing: a thumbnail that stops after 28 of its 50 rows.
-        QTest::newRow("thumbnail cut short") << Fixture(QStringLiteral("../fuzz/bmp-thumbnail-cut-short.bmp"))
-                                             << QSize(70, 50) << 22;
+        QTest::newRow("thumbnail cut short")
+            << Fixture(QStringLiteral("../fuzz/bmp-thumbnail-cut-short.bmp")) << QSize(70, 50) << 22;
     }
 
     // Qt's reader writes only the rows the file holds. The rest must not show
@@ -544,9 +544,8 @@ private slots:
     void shouldPutTheApplicationIconOnEveryWindow()
     {
         StartTour();
-        const QImage expected = TIcon(ReadFile(QStringLiteral(":/pictures/mainicon.ico")))
-                                    .Image()
-                                    .convertToFormat(QImage::Format_ARGB32);
+        const QImage expected =
+            TIcon(ReadFile(QStringLiteral(":/pictures/mainicon.ico"))).Image().convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(QApplication::windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32), expected);
         // Form10 carries no icon of its own: it shows the application's.
         QCOMPARE(Application->FindForm(QStringLiteral("Form10"))

@@ -39,26 +39,39 @@ void RecordReport(QAccessibleEvent* event)
 {
     switch (event->type()) {
     case QAccessible::TextInserted:
-        reports.append({event->type(), event->object(), static_cast<QAccessibleTextInsertEvent*>(event)->textInserted(), {}});
+        reports.append(
+            {event->type(), event->object(), static_cast<QAccessibleTextInsertEvent*>(event)->textInserted(), {}});
         break;
     case QAccessible::TextRemoved:
-        reports.append({event->type(), event->object(), {}, static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved()});
+        reports.append(
+            {event->type(), event->object(), {}, static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved()});
         break;
     case QAccessible::TextUpdated: {
         auto* e = static_cast<QAccessibleTextUpdateEvent*>(event);
         reports.append({event->type(), event->object(), e->textInserted(), e->textRemoved()});
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
-QAccessibleInterface* Iface(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
-QAccessibleInterface* Iface(TWinControl* c) { return Iface(c->Widget()); }
-QAccessibleInterface* Iface(TGraphicControl* c) { return Iface(c->AccessibleObject()); }
+QAccessibleInterface* Iface(QObject* o)
+{
+    return QAccessible::queryAccessibleInterface(o);
+}
+QAccessibleInterface* Iface(TWinControl* c)
+{
+    return Iface(c->Widget());
+}
+QAccessibleInterface* Iface(TGraphicControl* c)
+{
+    return Iface(c->AccessibleObject());
+}
 
-QLineEdit* GateField() { return qobject_cast<QLineEdit*>(Form2->Edit1->Widget()); }
+QLineEdit* GateField()
+{
+    return qobject_cast<QLineEdit*>(Form2->Edit1->Widget());
+}
 
 // Nothing but mask characters.
 bool OnlyMask(const QString& s)
@@ -117,7 +130,8 @@ private slots:
     void thumbnailsAreNamedAfterTheirPictures()
     {
         QStringList names;
-        for (TBitBtn* b : {Form5->BitBtn1, Form5->BitBtn2, Form5->BitBtn3, Form5->BitBtn4, Form5->BitBtn5, Form5->BitBtn6}) {
+        for (TBitBtn* b :
+             {Form5->BitBtn1, Form5->BitBtn2, Form5->BitBtn3, Form5->BitBtn4, Form5->BitBtn5, Form5->BitBtn6}) {
             const QString name = QAccessible::queryAccessibleInterface(b->Widget())->text(QAccessible::Name);
             QVERIFY2(name.startsWith(QStringLiteral("Картинка: ")), qPrintable(name));
             names << name;
@@ -145,17 +159,28 @@ private slots:
         QTest::addColumn<QString>("name");
         const int label = QAccessible::StaticText;
         const int image = QAccessible::Graphic;
-        QTest::newRow("splash") << "Form1" << "Image1" << image << "Quib";
-        QTest::newRow("gate prompt") << "Form2" << "Label1" << label << "Введи секретный пароль...";
-        QTest::newRow("gallery label") << "Form4" << "Label1" << label << "Развлекись как следует!";
-        QTest::newRow("toilet") << "Form6" << "Image1" << image << "Унитаз в кафельной кабинке";
-        QTest::newRow("collage") << "Form7" << "Image1" << image << "Фотоколлаж с надписью";
-        QTest::newRow("grim Santa") << "Form8" << "Image1" << image << "Суровый Дед Мороз";
-        QTest::newRow("Santa at the tree") << "Form9" << "Image1" << image << "Дед Мороз у ёлки";
-        QTest::newRow("road signs") << "Form10" << "Image1" << image << "Дорожные знаки";
-        QTest::newRow("skeletons") << "Form11" << "Image1" << image << "Скелеты на носу затонувшего корабля";
-        QTest::newRow("about picture") << "Form12" << "Image1" << image << "Весёлое и хмурое лицо";
-        QTest::newRow("about label") << "Form12" << "Label1" << label << "Murkel inc.";
+        QTest::newRow("splash") << "Form1"
+                                << "Image1" << image << "Quib";
+        QTest::newRow("gate prompt") << "Form2"
+                                     << "Label1" << label << "Введи секретный пароль...";
+        QTest::newRow("gallery label") << "Form4"
+                                       << "Label1" << label << "Развлекись как следует!";
+        QTest::newRow("toilet") << "Form6"
+                                << "Image1" << image << "Унитаз в кафельной кабинке";
+        QTest::newRow("collage") << "Form7"
+                                 << "Image1" << image << "Фотоколлаж с надписью";
+        QTest::newRow("grim Santa") << "Form8"
+                                    << "Image1" << image << "Суровый Дед Мороз";
+        QTest::newRow("Santa at the tree") << "Form9"
+                                           << "Image1" << image << "Дед Мороз у ёлки";
+        QTest::newRow("road signs") << "Form10"
+                                    << "Image1" << image << "Дорожные знаки";
+        QTest::newRow("skeletons") << "Form11"
+                                   << "Image1" << image << "Скелеты на носу затонувшего корабля";
+        QTest::newRow("about picture") << "Form12"
+                                       << "Image1" << image << "Весёлое и хмурое лицо";
+        QTest::newRow("about label") << "Form12"
+                                     << "Label1" << label << "Murkel inc.";
     }
     void labelsAndPicturesAreChildrenOfTheirScreen()
     {
@@ -244,10 +269,7 @@ private slots:
         for (const TextReport& r : reports)
             seen << QStringLiteral("%1 %2|%3").arg(r.object == field ? "field" : "plain", r.inserted, r.removed);
         const QStringList expected{
-            "field *|",
-            "field " + QString(14, QLatin1Char('*')) + "|",
-            "field |***",
-            "field ******|******",
+            "field *|",   "field " + QString(14, QLatin1Char('*')) + "|", "field |***", "field ******|******",
             "plain abc|",
         };
         QCOMPARE(seen, expected);
@@ -282,12 +304,13 @@ private slots:
                                     Form4->Panel5, Form4->Panel6, Form4->Panel7, Form4->Panel8};
         const QList<TMemo*> memos{Form4->Memo1, Form4->Memo2, Form4->Memo3, Form4->Memo4,
                                   Form4->Memo5, Form4->Memo6, Form4->Memo7, Form4->Memo8};
-        const QList<TMenuItem*> items{Form4->N10, Form4->Windows951, Form4->Windows952, Form4->N11,
-                                      Form4->SysOp1, Form4->CpHCCc1, Form4->N12, Form4->N13};
+        const QList<TMenuItem*> items{Form4->N10,    Form4->Windows951, Form4->Windows952, Form4->N11,
+                                      Form4->SysOp1, Form4->CpHCCc1,    Form4->N12,        Form4->N13};
         for (int i = 0; i < 8; ++i) {
             // Texts 2 to 8 go by their menu captions; text 1's title differs
             // from its caption in the last word.
-            const QString title = i == 0 ? QStringLiteral("Краткий словарь программиста.") : items[i]->Caption().trimmed();
+            const QString title =
+                i == 0 ? QStringLiteral("Краткий словарь программиста.") : items[i]->Caption().trimmed();
             QAccessibleInterface* panel = Iface(panels[i]);
             QCOMPARE(panel->role(), QAccessible::Pane);
             QCOMPARE(panel->text(QAccessible::Name), title);
@@ -320,13 +343,18 @@ private slots:
         QTest::addColumn<QString>("afterClose");
         QTest::addColumn<QString>("afterTab");
         QTest::addColumn<QString>("afterBacktab");
-        QTest::newRow("its own button, nothing else open")
-            << QList<int>{1} << "Button1" << 1 << "Form4" << "Form4" << "Form4";
-        QTest::newRow("its memo, two more panels open")
-            << QList<int>{1, 3, 5} << "Memo1" << 1 << "Form4" << "Memo3" << "Memo5";
-        QTest::newRow("its button, panel 8 beneath nothing")
-            << QList<int>{2, 8} << "Button8" << 8 << "Form4" << "Memo2" << "Button2";
-        QTest::newRow("another panel closes") << QList<int>{1, 3} << "Memo3" << 1 << "Memo3" << "Button3" << "Button3";
+        QTest::newRow("its own button, nothing else open") << QList<int>{1} << "Button1" << 1 << "Form4"
+                                                           << "Form4"
+                                                           << "Form4";
+        QTest::newRow("its memo, two more panels open") << QList<int>{1, 3, 5} << "Memo1" << 1 << "Form4"
+                                                        << "Memo3"
+                                                        << "Memo5";
+        QTest::newRow("its button, panel 8 beneath nothing") << QList<int>{2, 8} << "Button8" << 8 << "Form4"
+                                                             << "Memo2"
+                                                             << "Button2";
+        QTest::newRow("another panel closes") << QList<int>{1, 3} << "Memo3" << 1 << "Memo3"
+                                              << "Button3"
+                                              << "Button3";
     }
     void closingThePanelWithTheFocusLeavesItOnTheScreen()
     {
@@ -336,8 +364,8 @@ private slots:
         QFETCH(QString, afterClose);
         QFETCH(QString, afterTab);
         QFETCH(QString, afterBacktab);
-        const QList<TMenuItem*> items{Form4->N10, Form4->Windows951, Form4->Windows952, Form4->N11,
-                                      Form4->SysOp1, Form4->CpHCCc1, Form4->N12, Form4->N13};
+        const QList<TMenuItem*> items{Form4->N10,    Form4->Windows951, Form4->Windows952, Form4->N11,
+                                      Form4->SysOp1, Form4->CpHCCc1,    Form4->N12,        Form4->N13};
         const QList<TButton*> buttons{Form4->Button1, Form4->Button2, Form4->Button3, Form4->Button4,
                                       Form4->Button5, Form4->Button6, Form4->Button7, Form4->Button8};
         Form4->Show();

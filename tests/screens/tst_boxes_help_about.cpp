@@ -14,11 +14,20 @@
 
 namespace {
 
-QPlainTextEdit* Editor(TMemo* memo) { return qobject_cast<QPlainTextEdit*>(memo->Widget()); }
+QPlainTextEdit* Editor(TMemo* memo)
+{
+    return qobject_cast<QPlainTextEdit*>(memo->Widget());
+}
 
-QImage Shot(TForm* form) { return form->ClientWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage Shot(TForm* form)
+{
+    return form->ClientWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
-TForm* Box(const QString& name) { return Application->FindForm(name); }
+TForm* Box(const QString& name)
+{
+    return Application->FindForm(name);
+}
 
 } // namespace
 
@@ -55,8 +64,10 @@ void BoxesTest::boxesHaveTheirWindowSettings_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QSize>("client");
     QTest::addColumn<QString>("entry");
-    QTest::newRow("Help") << "Form13" << "Help..." << QSize(295, 202) << "N9";
-    QTest::newRow("About") << "Form12" << "About" << QSize(261, 164) << "N7";
+    QTest::newRow("Help") << "Form13"
+                          << "Help..." << QSize(295, 202) << "N9";
+    QTest::newRow("About") << "Form12"
+                           << "About" << QSize(261, 164) << "N7";
 }
 
 void BoxesTest::boxesHaveTheirWindowSettings()
@@ -92,14 +103,17 @@ void BoxesTest::helpBoxHoldsItsTextAndButton()
     QCOMPARE(Editor(memo)->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     const QStringList lines = memo->Lines();
     QCOMPARE(lines.size(), 8);
-    QCOMPARE(lines.mid(0, 5), (QStringList{"Если ты умеешь шевелить мышкой, то пользование ",
-                                           "программой не составит для тебя большого труда...",
-                                           "Если всётаки не смог разобратся в этой программе то ",
-                                           "сиди под лавкой и не высовывайся...", "или пиши: "}));
+    QCOMPARE(lines.mid(0, 5),
+             (QStringList{"Если ты умеешь шевелить мышкой, то пользование ",
+                          "программой не составит для тебя большого труда...",
+                          "Если всётаки не смог разобратся в этой программе то ", "сиди под лавкой и не высовывайся...",
+                          "или пиши: "}));
     QCOMPARE(lines[6], QStringLiteral("и заходи:"));
     // The contact addresses are reserved example ones, never real.
-    QVERIFY2(lines[5].startsWith(QLatin1String("Email: ")) && lines[5].endsWith(QLatin1String("@example.org")), qPrintable(lines[5]));
-    QVERIFY2(lines[7].startsWith(QLatin1String("www: ")) && lines[7].contains(QLatin1String("example.org")), qPrintable(lines[7]));
+    QVERIFY2(lines[5].startsWith(QLatin1String("Email: ")) && lines[5].endsWith(QLatin1String("@example.org")),
+             qPrintable(lines[5]));
+    QVERIFY2(lines[7].startsWith(QLatin1String("www: ")) && lines[7].contains(QLatin1String("example.org")),
+             qPrintable(lines[7]));
     QCOMPARE(memo->Text(), lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 
     QCOMPARE(button->Widget()->font(), Form13->Font().ToQFont());
@@ -194,8 +208,10 @@ void BoxesTest::choosingAnOpenCoveredBoxLeavesItCovered_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("box");
-    QTest::newRow("Помощь") << "N9" << "Form13";
-    QTest::newRow("About") << "N7" << "Form12";
+    QTest::newRow("Помощь") << "N9"
+                            << "Form13";
+    QTest::newRow("About") << "N7"
+                           << "Form12";
 }
 
 void BoxesTest::choosingAnOpenCoveredBoxLeavesItCovered()
@@ -225,10 +241,14 @@ void BoxesTest::buttonsAndCloseRequestsOnlyHideTheBox_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("box");
     QTest::addColumn<bool>("byButton");
-    QTest::newRow("Help, its button") << "N9" << "Form13" << true;
-    QTest::newRow("Help, its close button") << "N9" << "Form13" << false;
-    QTest::newRow("About, its button") << "N7" << "Form12" << true;
-    QTest::newRow("About, its close button") << "N7" << "Form12" << false;
+    QTest::newRow("Help, its button") << "N9"
+                                      << "Form13" << true;
+    QTest::newRow("Help, its close button") << "N9"
+                                            << "Form13" << false;
+    QTest::newRow("About, its button") << "N7"
+                                       << "Form12" << true;
+    QTest::newRow("About, its close button") << "N7"
+                                             << "Form12" << false;
 }
 
 void BoxesTest::buttonsAndCloseRequestsOnlyHideTheBox()

@@ -27,9 +27,18 @@ void OpenEverything()
     Form4->N9->Click();
 }
 
-QSize Viewport() { return Form4->ScrollArea()->viewport()->size(); }
-bool HorizontalBar() { return Form4->ScrollArea()->horizontalScrollBar()->isVisibleTo(Form4->Window()); }
-bool VerticalBar() { return Form4->ScrollArea()->verticalScrollBar()->isVisibleTo(Form4->Window()); }
+QSize Viewport()
+{
+    return Form4->ScrollArea()->viewport()->size();
+}
+bool HorizontalBar()
+{
+    return Form4->ScrollArea()->horizontalScrollBar()->isVisibleTo(Form4->Window());
+}
+bool VerticalBar()
+{
+    return Form4->ScrollArea()->verticalScrollBar()->isVisibleTo(Form4->Window());
+}
 
 // Makes the client area (below the menu bar, scroll bars included) this big.
 void ResizeClient(QSize client)
@@ -113,9 +122,12 @@ void GalleryTest::menuHoldsFourListsCaptionedAsDesigned_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("captions");
-    QTest::newRow("N1") << "N1" << "Команды" << QStringList{"N5"} << QStringList{"Выход"};
-    QTest::newRow("N2") << "N2" << "Картинки" << QStringList{"N6"} << QStringList{"Клевые картинки!"};
-    QTest::newRow("N3") << "N3" << "Тексты"
+    QTest::newRow("N1") << "N1"
+                        << "Команды" << QStringList{"N5"} << QStringList{"Выход"};
+    QTest::newRow("N2") << "N2"
+                        << "Картинки" << QStringList{"N6"} << QStringList{"Клевые картинки!"};
+    QTest::newRow("N3") << "N3"
+                        << "Тексты"
                         << QStringList{"N10", "Windows951", "Windows952", "N11", "SysOp1", "CpHCCc1", "N12", "N13"}
                         << QStringList{"Краткий словарь программера",
                                        "Как правильно мучить Windows95",
@@ -125,7 +137,8 @@ void GalleryTest::menuHoldsFourListsCaptionedAsDesigned_data()
                                        "Единый Cтандаpт Hа Cовкового Cиcопа. ",
                                        "Вредные советы",
                                        "Как мир создавался"};
-    QTest::newRow("N4") << "N4" << "?" << QStringList{"N9", "N7"} << QStringList{"Помощь", "About"};
+    QTest::newRow("N4") << "N4"
+                        << "?" << QStringList{"N9", "N7"} << QStringList{"Помощь", "About"};
 }
 
 void GalleryTest::menuHoldsFourListsCaptionedAsDesigned()
@@ -307,8 +320,10 @@ void GalleryTest::scrollBarsCountOnlyVisibleControls_data()
     QTest::addColumn<bool>("horizontal");
     QTest::addColumn<bool>("vertical");
     // The open panels reach x 569 and y 441.
-    QTest::newRow("all eight at the layout size") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << QSize(578, 452) << false << false;
-    QTest::newRow("all eight in a small window") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << QSize(400, 300) << true << true;
+    QTest::newRow("all eight at the layout size")
+        << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << QSize(578, 452) << false << false;
+    QTest::newRow("all eight in a small window")
+        << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << QSize(400, 300) << true << true;
     QTest::newRow("panel 1 in a narrow window") << QList<int>{1} << QSize(380, 470) << true << false;
     QTest::newRow("panel 8 in a low window") << QList<int>{8} << QSize(600, 400) << false << true;
     // The second bar's thickness counts: panel 1 fits the width only without it.
@@ -324,8 +339,8 @@ void GalleryTest::scrollBarsCountOnlyVisibleControls()
     QFETCH(QSize, client);
     QFETCH(bool, horizontal);
     QFETCH(bool, vertical);
-    const QList<TMenuItem*> items{Form4->N10, Form4->Windows951, Form4->Windows952, Form4->N11,
-                                  Form4->SysOp1, Form4->CpHCCc1, Form4->N12, Form4->N13};
+    const QList<TMenuItem*> items{Form4->N10,    Form4->Windows951, Form4->Windows952, Form4->N11,
+                                  Form4->SysOp1, Form4->CpHCCc1,    Form4->N12,        Form4->N13};
     for (int n : open)
         items[n - 1]->Click();
     ResizeClient(client);
@@ -339,8 +354,8 @@ void GalleryTest::scrollBarsGoWhenThePanelsClose()
     OpenEverything();
     ResizeClient(QSize(400, 260));
     QTRY_VERIFY(HorizontalBar() && VerticalBar());
-    for (TButton* b : {Form4->Button8, Form4->Button7, Form4->Button6, Form4->Button5, Form4->Button4,
-                       Form4->Button3, Form4->Button2})
+    for (TButton* b : {Form4->Button8, Form4->Button7, Form4->Button6, Form4->Button5, Form4->Button4, Form4->Button3,
+                       Form4->Button2})
         b->Click();
     QTRY_VERIFY(HorizontalBar() && VerticalBar()); // panel 1 is still open
     Form4->Button1->Click();
@@ -369,17 +384,22 @@ void GalleryTest::exitAndCloseEndAtOnceWhateverIsOpen_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("open");
-    QTest::newRow("Выход, nothing open") << "Выход" << "nothing";
-    QTest::newRow("Выход, panels and boxes open") << "Выход" << "everything";
-    QTest::newRow("close, nothing open") << "close" << "nothing";
-    QTest::newRow("close, panels and boxes open") << "close" << "everything";
+    QTest::newRow("Выход, nothing open") << "Выход"
+                                         << "nothing";
+    QTest::newRow("Выход, panels and boxes open") << "Выход"
+                                                  << "everything";
+    QTest::newRow("close, nothing open") << "close"
+                                         << "nothing";
+    QTest::newRow("close, panels and boxes open") << "close"
+                                                  << "everything";
 }
 
 void GalleryTest::exitAndCloseEndAtOnceWhateverIsOpen()
 {
     QFETCH(QString, how);
     QFETCH(QString, open);
-    const ChildResult r = RunChild(QStringLiteral("end"), {QStringLiteral("QUIB_HOW=") + how, QStringLiteral("QUIB_OPEN=") + open});
+    const ChildResult r =
+        RunChild(QStringLiteral("end"), {QStringLiteral("QUIB_HOW=") + how, QStringLiteral("QUIB_OPEN=") + open});
     QVERIFY2(r.exitCode == 0, qPrintable(r.stderrText));
     const qsizetype mark = r.steps.indexOf(QStringLiteral("mark end"));
     QVERIFY(mark >= 0);
@@ -392,10 +412,10 @@ void GalleryTest::exitAndCloseEndAtOnceWhateverIsOpen()
     for (const QString& s : r.steps.mid(mark + 1))
         if (kinds.contains(s.section(u' ', 0, 0)))
             after << s;
-    COMPARE_STEPS(after, (QStringList{"destroy Form13", "destroy Form12", "destroy Form11", "destroy Form10",
-                                      "destroy Form9", "destroy Form8", "destroy Form7", "destroy Form6",
-                                      "destroy Form5", "destroy Form4", "destroy Form3", "destroy Form2",
-                                      "destroy Form1", "exit 0"}));
+    COMPARE_STEPS(after,
+                  (QStringList{"destroy Form13", "destroy Form12", "destroy Form11", "destroy Form10", "destroy Form9",
+                               "destroy Form8", "destroy Form7", "destroy Form6", "destroy Form5", "destroy Form4",
+                               "destroy Form3", "destroy Form2", "destroy Form1", "exit 0"}));
 }
 
 QUIB_TEST_MAIN(GalleryTest)

@@ -39,7 +39,10 @@ QStringList ExitPath(bool splashDestroyed = false, bool acceptCueOpen = false)
     return steps << QStringLiteral("exit 0");
 }
 
-QLineEdit* Field() { return qobject_cast<QLineEdit*>(Form2->Edit1->Widget()); }
+QLineEdit* Field()
+{
+    return qobject_cast<QLineEdit*>(Form2->Edit1->Widget());
+}
 
 // From start-up to the gate, the way the splash timer does it, and until
 // the window system has made the gate the active window.
@@ -50,7 +53,10 @@ bool ToTheGate()
     return QTest::qWaitForWindowActive(Form2->Window());
 }
 
-void Type(const QString& text) { TypeText(Form2->Edit1->Widget(), text); }
+void Type(const QString& text)
+{
+    TypeText(Form2->Edit1->Widget(), text);
+}
 
 void PressEnter(Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
@@ -247,8 +253,8 @@ private slots:
         QTest::newRow("Enter") << Qt::Key_Return << Qt::KeyboardModifiers(Qt::NoModifier);
         QTest::newRow("Shift+Enter") << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ShiftModifier);
         QTest::newRow("Ctrl+Enter") << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ControlModifier);
-        QTest::newRow("Ctrl+Shift+Enter") << Qt::Key_Return
-                                          << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Shift+Enter")
+            << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier);
         QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
     }
 
@@ -538,31 +544,34 @@ private slots:
         const QString line = QStringLiteral("удалите строку GatePassword");
         const QString whole = QStringLiteral("удалите его");
         QTest::newRow("no file") << QByteArray() << file << 0 << QString() << QString();
-        QTest::newRow("no GatePassword line") << QByteArray("[General]\nOther=1\n") << file << 0 << QString() << QString();
-        QTest::newRow("hash in quotes") << "[General]\nGatePassword=\"" + shipped + "\"\n" << file << 0 << QString() << QString();
+        QTest::newRow("no GatePassword line")
+            << QByteArray("[General]\nOther=1\n") << file << 0 << QString() << QString();
+        QTest::newRow("hash in quotes") << "[General]\nGatePassword=\"" + shipped + "\"\n"
+                                        << file << 0 << QString() << QString();
         QTest::newRow("hash without quotes") << "GatePassword=" + shipped + "\n" << file << 0 << QString() << QString();
         QTest::newRow("pass word in plain text")
             << QByteArray("[General]\nGatePassword=trampel\n") << file << 1 << "открытым текстом" << line;
         QTest::newRow("empty value") << QByteArray("[General]\nGatePassword=\n") << file << 1 << "пуста" << line;
-        QTest::newRow("hash cut short")
-            << "[General]\nGatePassword=\"" + shipped.chopped(2) + "\"\n" << file << 1 << "повреждённый" << line;
+        QTest::newRow("hash cut short") << "[General]\nGatePassword=\"" + shipped.chopped(2) + "\"\n"
+                                        << file << 1 << "повреждённый" << line;
         QTest::newRow("another kind of hash")
-            << QByteArray("GatePassword=\"$2y$10$QeT9zTl1d7gSxvzqK8CEUeWbGJcl6kXgVb3XvQf0hRZJz5Tq5hD6y\"\n") << file << 1
-            << "неизвестного вида" << line;
-        QTest::newRow("too expensive")
-            << "GatePassword=" + QByteArray(shipped).replace("m=19456", "m=4194304") + "\n" << file << 1
-            << "слишком дорогой" << line;
-        QTest::newRow("a folder where the file belongs") << QByteArray() << QStringLiteral("folder") << 1
-                                                         << "не удаётся прочитать" << whole;
-        QTest::newRow("unreadable file") << QByteArray() << QStringLiteral("loop") << 1 << "не удаётся прочитать" << whole;
+            << QByteArray("GatePassword=\"$2y$10$QeT9zTl1d7gSxvzqK8CEUeWbGJcl6kXgVb3XvQf0hRZJz5Tq5hD6y\"\n") << file
+            << 1 << "неизвестного вида" << line;
+        QTest::newRow("too expensive") << "GatePassword=" + QByteArray(shipped).replace("m=19456", "m=4194304") + "\n"
+                                       << file << 1 << "слишком дорогой" << line;
+        QTest::newRow("a folder where the file belongs")
+            << QByteArray() << QStringLiteral("folder") << 1 << "не удаётся прочитать" << whole;
+        QTest::newRow("unreadable file") << QByteArray() << QStringLiteral("loop") << 1 << "не удаётся прочитать"
+                                         << whole;
         QByteArray junk;
         for (int i = 0; i < 4096; ++i)
             junk += char((i * 7919 + 13) % 256);
         QTest::newRow("binary junk") << junk << file << 1 << "" << whole;
-        QTest::newRow("binary junk as the value") << "GatePassword=" + junk.left(200).replace('\n', 'x').replace('\r', 'x') + "\n"
-                                                  << file << 1 << "" << line;
-        QTest::newRow("a very long value") << "GatePassword=" + shipped + QByteArray(1 << 20, 'A') + "\n" << file << 1
-                                           << "повреждённый" << line;
+        QTest::newRow("binary junk as the value")
+            << "GatePassword=" + junk.left(200).replace('\n', 'x').replace('\r', 'x') + "\n"
+            << file << 1 << "" << line;
+        QTest::newRow("a very long value") << "GatePassword=" + shipped + QByteArray(1 << 20, 'A') + "\n"
+                                           << file << 1 << "повреждённый" << line;
     }
 
     void startUpWithConfiguration()
@@ -583,7 +592,8 @@ private slots:
         const ChildResult r = RunChild(QStringLiteral("start-up"), {"XDG_CONFIG_HOME=" + home.path()});
         // Never a crash: the failure box held past the splash time, then the
         // exit path and exit code 1.
-        QVERIFY2(r.exitCode == exitCode, qPrintable(QStringLiteral("exit %1\n%2\n%3").arg(r.exitCode).arg(r.steps.join(u'\n'), r.stderrText)));
+        QVERIFY2(r.exitCode == exitCode,
+                 qPrintable(QStringLiteral("exit %1\n%2\n%3").arg(r.exitCode).arg(r.steps.join(u'\n'), r.stderrText)));
         if (exitCode == 0) {
             QVERIFY(r.steps.contains(QStringLiteral("mark started")));
             return;

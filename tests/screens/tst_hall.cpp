@@ -14,7 +14,10 @@ namespace {
 // The Forward button: the cue first, then the gallery shown, the hall hidden.
 const QStringList Forward{"open Player3", "play Player3", "show Form4", "activate Form4", "hide Form3"};
 
-QPlainTextEdit* MemoWidget() { return qobject_cast<QPlainTextEdit*>(Form3->Memo1->Widget()); }
+QPlainTextEdit* MemoWidget()
+{
+    return qobject_cast<QPlainTextEdit*>(Form3->Memo1->Widget());
+}
 
 // The hall as the gate leaves it: shown, active, the gate already gone.
 bool ToTheHall()

@@ -40,16 +40,31 @@ std::array<TButton*, 8> Buttons()
 // The "Тексты" entry that opens panel n.
 std::array<TMenuItem*, 8> TextItems()
 {
-    return {Form4->N10, Form4->Windows951, Form4->Windows952, Form4->N11,
-            Form4->SysOp1, Form4->CpHCCc1, Form4->N12, Form4->N13};
+    return {Form4->N10,    Form4->Windows951, Form4->Windows952, Form4->N11,
+            Form4->SysOp1, Form4->CpHCCc1,    Form4->N12,        Form4->N13};
 }
 
-TPanel* PanelN(int n) { return Panels()[n - 1]; }
-TButton* ButtonN(int n) { return Buttons()[n - 1]; }
-QPlainTextEdit* EditorN(int n) { return qobject_cast<QPlainTextEdit*>(Memos()[n - 1]->Widget()); }
+TPanel* PanelN(int n)
+{
+    return Panels()[n - 1];
+}
+TButton* ButtonN(int n)
+{
+    return Buttons()[n - 1];
+}
+QPlainTextEdit* EditorN(int n)
+{
+    return qobject_cast<QPlainTextEdit*>(Memos()[n - 1]->Widget());
+}
 
-void Open(int n) { TextItems()[n - 1]->Click(); }
-void Close(int n) { ButtonN(n)->Click(); }
+void Open(int n)
+{
+    TextItems()[n - 1]->Click();
+}
+void Close(int n)
+{
+    ButtonN(n)->Click();
+}
 
 bool SamePixels(const QImage& shot, const QImage& own, const QRect& part, QPoint ownOrigin)
 {
@@ -77,11 +92,13 @@ void VerifyComposition(const QString& when)
         const QRegion seen = QRegion(r) - above;
         const QImage own = Shot(panel->Widget());
         for (const QRect& part : seen)
-            QVERIFY2(SamePixels(shot, own, part, r.topLeft()),
-                     qPrintable(QStringLiteral("%1: Panel%2 is not what shows where it is uncovered").arg(when).arg(n)));
+            QVERIFY2(
+                SamePixels(shot, own, part, r.topLeft()),
+                qPrintable(QStringLiteral("%1: Panel%2 is not what shows where it is uncovered").arg(when).arg(n)));
         QWidget* button = ButtonN(n)->Widget();
         const QPoint leftEnd = r.topLeft() + QPoint(button->x() + 2, button->y() + button->height() / 2);
-        QVERIFY2(seen.contains(leftEnd), qPrintable(QStringLiteral("%1: Button%2's left end is covered").arg(when).arg(n)));
+        QVERIFY2(seen.contains(leftEnd),
+                 qPrintable(QStringLiteral("%1: Button%2's left end is covered").arg(when).arg(n)));
         QVERIFY2(surface->childAt(leftEnd) == button,
                  qPrintable(QStringLiteral("%1: a click at Button%2's left end misses it").arg(when).arg(n)));
         above += r;
@@ -253,7 +270,8 @@ void PanelsTest::panelCaptionsNeverShow()
         // Where the centred caption would be drawn, the memo is all there is.
         const QFontMetrics fm(p->Font().ToQFont());
         const QRect inside = QRect(0, 0, p->Width(), p->Height()).adjusted(1, 1, -1, -1);
-        const QRect caption = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, fm.size(Qt::TextSingleLine, p->Caption()), inside);
+        const QRect caption =
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, fm.size(Qt::TextSingleLine, p->Caption()), inside);
         QVERIFY2(memo->geometry().contains(caption), qPrintable(p->Name()));
         const QImage panelShot = Shot(p->Widget());
         const QImage memoShot = Shot(memo);
@@ -278,11 +296,13 @@ void PanelsTest::openPanelsShowTheirRaisedBevel()
         QCOMPARE(QSize(w, h), p->BoundsRect().size());
         for (int y = 0; y < h - 1; ++y) {
             QVERIFY2(own.pixel(0, y) == light, qPrintable(QStringLiteral("Panel%1 left edge, y %2").arg(n).arg(y)));
-            QVERIFY2(own.pixel(w - 1, y + 1) == dark, qPrintable(QStringLiteral("Panel%1 right edge, y %2").arg(n).arg(y + 1)));
+            QVERIFY2(own.pixel(w - 1, y + 1) == dark,
+                     qPrintable(QStringLiteral("Panel%1 right edge, y %2").arg(n).arg(y + 1)));
         }
         for (int x = 0; x < w - 1; ++x) {
             QVERIFY2(own.pixel(x, 0) == light, qPrintable(QStringLiteral("Panel%1 top edge, x %2").arg(n).arg(x)));
-            QVERIFY2(own.pixel(x + 1, h - 1) == dark, qPrintable(QStringLiteral("Panel%1 bottom edge, x %2").arg(n).arg(x + 1)));
+            QVERIFY2(own.pixel(x + 1, h - 1) == dark,
+                     qPrintable(QStringLiteral("Panel%1 bottom edge, x %2").arg(n).arg(x + 1)));
         }
         // Inside the bevel, the face.
         QCOMPARE(own.pixel(2, h - 3), ToQColor(clBtnFace).rgb());
@@ -290,7 +310,8 @@ void PanelsTest::openPanelsShowTheirRaisedBevel()
     const QImage gallery = Shot(Form4->ClientWidget());
     for (int n = 1; n <= 8; ++n) {
         const QRect r = PanelN(n)->BoundsRect();
-        QVERIFY2(gallery.pixel(r.left(), r.top() + 200) == light, qPrintable(QStringLiteral("Panel%1 in the gallery").arg(n)));
+        QVERIFY2(gallery.pixel(r.left(), r.top() + 200) == light,
+                 qPrintable(QStringLiteral("Panel%1 in the gallery").arg(n)));
     }
     // Where Panel8 ends on the right, its shadow.
     const QRect last = PanelN(8)->BoundsRect();
@@ -445,11 +466,10 @@ void PanelsTest::tabWalksTheOpenPanelsInPanelOrder_data()
     QTest::addColumn<QList<int>>("open");
     QTest::addColumn<QStringList>("walk");
     QTest::newRow("all eight") << QList<int>{8, 7, 6, 5, 4, 3, 2, 1}
-                               << QStringList{"Memo1", "Button1", "Memo2", "Button2", "Memo3", "Button3",
-                                              "Memo4", "Button4", "Button5", "Memo5", "Button6", "Memo6",
-                                              "Memo7", "Button7", "Button8", "Memo8", "Memo1"};
-    QTest::newRow("panels 2 and 5") << QList<int>{5, 2}
-                                    << QStringList{"Memo2", "Button2", "Button5", "Memo5", "Memo2"};
+                               << QStringList{"Memo1", "Button1", "Memo2",   "Button2", "Memo3",   "Button3",
+                                              "Memo4", "Button4", "Button5", "Memo5",   "Button6", "Memo6",
+                                              "Memo7", "Button7", "Button8", "Memo8",   "Memo1"};
+    QTest::newRow("panels 2 and 5") << QList<int>{5, 2} << QStringList{"Memo2", "Button2", "Button5", "Memo5", "Memo2"};
     QTest::newRow("panel 8 alone") << QList<int>{8} << QStringList{"Button8", "Memo8", "Button8"};
 }
 

@@ -21,7 +21,10 @@ namespace {
 
 const QStringList kCueSteps{"show", "hide", "activate", "open", "close", "play", "box", "exception", "dismiss"};
 
-QRgb Rgb(TColor c) { return ToQColor(c).rgb(); }
+QRgb Rgb(TColor c)
+{
+    return ToQColor(c).rgb();
+}
 
 // The thumbnail as shipped, read on its own rather than through the button.
 QImage Thumbnail(int n)
@@ -29,7 +32,10 @@ QImage Thumbnail(int n)
     return QImage(QStringLiteral(":/pictures/thumb%1.bmp").arg(n)).convertToFormat(QImage::Format_RGB32);
 }
 
-QPushButton* ButtonWidget(const QString& name) { return Form5->Window()->findChild<QPushButton*>(name); }
+QPushButton* ButtonWidget(const QString& name)
+{
+    return Form5->Window()->findChild<QPushButton*>(name);
+}
 
 // The button lying at a place of the menu's client area.
 QPushButton* ButtonAt(QPoint p)
@@ -88,7 +94,9 @@ const std::vector<ActivationCase>& ActivationCases()
 {
     static const std::vector<ActivationCase> cases{
         // The gallery's picture command shows the menu; it plays before the gallery goes.
-        {"gallery command plays", [] { Form4->Show(); }, [] { Form4->N6->Click(); },
+        {"gallery command plays",
+         [] { Form4->Show(); },
+         [] { Form4->N6->Click(); },
          {"show Form5", "activate Form5", "open Player1", "play Player1", "hide Form4"}},
         // A viewer's Ok: the cue starts afresh from its beginning.
         {"viewer Ok plays again",
@@ -127,10 +135,11 @@ const std::vector<ActivationCase>& ActivationCases()
              ClickOnto(Form12->Window());
              ClickOnto(Form5->Window());
          },
-         {"activate Form12", "activate Form5", "close Player1", "open Player1", "play Player1",
-          "activate Form12", "activate Form5", "close Player1", "open Player1", "play Player1"}},
+         {"activate Form12", "activate Form5", "close Player1", "open Player1", "play Player1", "activate Form12",
+          "activate Form5", "close Player1", "open Player1", "play Player1"}},
         // A box over the menu closing hands the focus back: no new activation.
-        {"a box closing over the menu plays nothing", [] { OpenMenuFromGallery(); },
+        {"a box closing over the menu plays nothing",
+         [] { OpenMenuFromGallery(); },
          [] {
              DismissNextBox(Qt::Key_Return);
              ShowMessage(QStringLiteral("Проверка"));
@@ -139,7 +148,8 @@ const std::vector<ActivationCase>& ActivationCases()
          },
          {"box Проверка", "dismiss MessageBox"}},
         // Another application takes the focus and gives it back.
-        {"return from another application plays nothing", [] { OpenMenuFromGallery(); },
+        {"return from another application plays nothing",
+         [] { OpenMenuFromGallery(); },
          [] {
              QWidget elsewhere;
              elsewhere.setWindowTitle(QStringLiteral("elsewhere"));
@@ -149,7 +159,9 @@ const std::vector<ActivationCase>& ActivationCases()
          },
          {}},
         // The back button leads to the gallery; the menu plays nothing on its way out.
-        {"back button plays nothing", [] { OpenMenuFromGallery(); }, [] { Form5->Button1->Click(); },
+        {"back button plays nothing",
+         [] { OpenMenuFromGallery(); },
+         [] { Form5->Button1->Click(); },
          {"show Form4", "activate Form4", "hide Form5"}},
     };
     return cases;
@@ -173,8 +185,13 @@ private slots:
             QString hint;
         };
         const Row rows[] = {
-            {"BitBtn1", QStringLiteral("Quib Pictures")}, {"BitBtn2", {}}, {"BitBtn3", {}}, {"BitBtn4", {}},
-            {"BitBtn5", {}}, {"BitBtn6", {}}, {"Button1", {}},
+            {"BitBtn1", QStringLiteral("Quib Pictures")},
+            {"BitBtn2", {}},
+            {"BitBtn3", {}},
+            {"BitBtn4", {}},
+            {"BitBtn5", {}},
+            {"BitBtn6", {}},
+            {"Button1", {}},
         };
         for (const Row& row : rows) {
             QPushButton* b = ButtonWidget(QLatin1String(row.name));
@@ -182,8 +199,8 @@ private slots:
             QCOMPARE(b->toolTip(), row.hint);
             QCOMPARE(b->focusPolicy(), Qt::StrongFocus);
         }
-        for (TBitBtn* b : {Form5->BitBtn1, Form5->BitBtn2, Form5->BitBtn3, Form5->BitBtn4, Form5->BitBtn5,
-                           Form5->BitBtn6}) {
+        for (TBitBtn* b :
+             {Form5->BitBtn1, Form5->BitBtn2, Form5->BitBtn3, Form5->BitBtn4, Form5->BitBtn5, Form5->BitBtn6}) {
             QVERIFY(b->Caption().isEmpty());
             QCOMPARE(b->Glyph()->Width(), 70);
             QCOMPARE(b->Glyph()->Height(), 50);
@@ -224,30 +241,33 @@ private slots:
         std::vector<Point> points;
         if (state == QLatin1String("normal")) {
             // Glyph at (-2, 0): columns 2 to 66 and rows 0 to 48 cover the button.
-            points = {{{0, 0}, {2, 0}, false, 0},     {{64, 0}, {66, 0}, false, 0},
-                      {{0, 48}, {2, 48}, false, 0},   {{64, 48}, {66, 48}, false, 0},
-                      {{32, 24}, {34, 24}, false, 0}, {{4, 4}, {6, 4}, false, 0}};
+            points = {{{0, 0}, {2, 0}, false, 0},     {{64, 0}, {66, 0}, false, 0},   {{0, 48}, {2, 48}, false, 0},
+                      {{64, 48}, {66, 48}, false, 0}, {{32, 24}, {34, 24}, false, 0}, {{4, 4}, {6, 4}, false, 0}};
         } else if (state == QLatin1String("focused")) {
             // The glyph covers the focus frame; the dotted rectangle runs 4 pixels inside.
-            points = {{{0, 0}, {2, 0}, false, 0},     {{64, 48}, {66, 48}, false, 0},
-                      {{4, 4}, {6, 4}, true, 0},      {{5, 4}, {7, 4}, false, 0},
-                      {{6, 4}, {8, 4}, true, 0},      {{4, 5}, {6, 5}, false, 0},
-                      {{4, 6}, {6, 6}, true, 0},      {{60, 44}, {62, 44}, true, 0},
-                      {{60, 43}, {62, 43}, false, 0}, {{32, 44}, {34, 44}, true, 0},
-                      {{60, 20}, {62, 20}, true, 0},  {{61, 20}, {63, 20}, false, 0},
+            points = {{{0, 0}, {2, 0}, false, 0},     {{64, 48}, {66, 48}, false, 0}, {{4, 4}, {6, 4}, true, 0},
+                      {{5, 4}, {7, 4}, false, 0},     {{6, 4}, {8, 4}, true, 0},      {{4, 5}, {6, 5}, false, 0},
+                      {{4, 6}, {6, 6}, true, 0},      {{60, 44}, {62, 44}, true, 0},  {{60, 43}, {62, 43}, false, 0},
+                      {{32, 44}, {34, 44}, true, 0},  {{60, 20}, {62, 20}, true, 0},  {{61, 20}, {63, 20}, false, 0},
                       {{32, 24}, {34, 24}, false, 0}, {{3, 4}, {5, 4}, false, 0}};
         } else if (state == QLatin1String("pressed")) {
             // A real press also takes the focus: glyph at (-1, 1), the top row
             // keeps the focus frame's line.
-            points = {{{0, 0}, none, false, clWindowFrame},  {{64, 0}, none, false, clWindowFrame},
-                      {{32, 0}, none, false, clWindowFrame}, {{0, 1}, {1, 0}, false, 0},
-                      {{64, 48}, {65, 47}, false, 0},        {{0, 48}, {1, 47}, false, 0},
-                      {{32, 24}, {33, 23}, false, 0},        {{4, 4}, {5, 3}, true, 0},
+            points = {{{0, 0}, none, false, clWindowFrame},
+                      {{64, 0}, none, false, clWindowFrame},
+                      {{32, 0}, none, false, clWindowFrame},
+                      {{0, 1}, {1, 0}, false, 0},
+                      {{64, 48}, {65, 47}, false, 0},
+                      {{0, 48}, {1, 47}, false, 0},
+                      {{32, 24}, {33, 23}, false, 0},
+                      {{4, 4}, {5, 3}, true, 0},
                       {{5, 4}, {6, 3}, false, 0}};
         } else {
             // Down with no focus frame: the pressed frame's top line shows.
-            points = {{{0, 0}, none, false, clBtnShadow}, {{64, 0}, none, false, clBtnShadow},
-                      {{0, 1}, {1, 0}, false, 0},         {{64, 48}, {65, 47}, false, 0},
+            points = {{{0, 0}, none, false, clBtnShadow},
+                      {{64, 0}, none, false, clBtnShadow},
+                      {{0, 1}, {1, 0}, false, 0},
+                      {{64, 48}, {65, 47}, false, 0},
                       {{4, 4}, {5, 3}, false, 0}};
         }
 
@@ -398,9 +418,9 @@ private slots:
             Form6->Button1->Click();
         QVERIFY(!text.isEmpty());
         QTest::qWait(100); // the box's closing is no new activation: no second box
-        COMPARE_STEPS(trace.Only(kCueSteps),
-                      (QStringList{"show Form5", "activate Form5", "exception " + text, "dismiss ExceptionBox",
-                                   "hide " + from}));
+        COMPARE_STEPS(
+            trace.Only(kCueSteps),
+            (QStringList{"show Form5", "activate Form5", "exception " + text, "dismiss ExceptionBox", "hide " + from}));
         QCOMPARE(VisibleForms(), QStringList{"Form5"});
         QVERIFY(Form5->Active());
         QTRY_VERIFY(Form5->Window()->isActiveWindow());

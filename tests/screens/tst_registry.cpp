@@ -63,8 +63,9 @@ private slots:
         QStringList names;
         for (TForm* f : Application->Forms())
             names << f->Name();
-        QCOMPARE(names, (QStringList{"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "Form8",
-                                      "Form9", "Form10", "Form11", "Form12", "Form13"}));
+        QCOMPARE(names,
+                 (QStringList{"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "Form8", "Form9", "Form10",
+                              "Form11", "Form12", "Form13"}));
         QCOMPARE(Application->MainForm(), Form1);
         QVERIFY(VisibleForms().isEmpty());
         QVERIFY(Form1->startup->Armed()); // counting since Form1 was built

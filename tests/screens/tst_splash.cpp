@@ -41,7 +41,7 @@ bool Forbidden()
     return c && c->shape() == Qt::ForbiddenCursor;
 }
 
-const QStringList kScreenSteps{QStringLiteral("show"), QStringLiteral("hide"), QStringLiteral("decode"),
+const QStringList kScreenSteps{QStringLiteral("show"), QStringLiteral("hide"),    QStringLiteral("decode"),
                                QStringLiteral("drag"), QStringLiteral("enddrag"), QStringLiteral("exit")};
 
 } // namespace
@@ -163,8 +163,7 @@ private slots:
         const ChildResult r = RunChild(QStringLiteral("close-before-tick"));
         QCOMPARE(r.exitCode, 0);
         const QStringList expected{QStringLiteral("show Form1"), QStringLiteral("exit 0")};
-        COMPARE_STEPS(QStringList(r.steps.filter(QRegularExpression(QStringLiteral("^(show|hide|exit) ")))),
-                      expected);
+        COMPARE_STEPS(QStringList(r.steps.filter(QRegularExpression(QStringLiteral("^(show|hide|exit) ")))), expected);
         QVERIFY(!r.steps.contains(QStringLiteral("show Form2")));
         QVERIFY(r.steps.contains(QStringLiteral("destroy Form1")));
     }

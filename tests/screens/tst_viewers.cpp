@@ -31,7 +31,10 @@ TImage* ImageOf(TForm* form)
     return nullptr;
 }
 
-QPushButton* OkOf(TForm* form) { return form->Window()->findChild<QPushButton*>(QStringLiteral("Button1")); }
+QPushButton* OkOf(TForm* form)
+{
+    return form->Window()->findChild<QPushButton*>(QStringLiteral("Button1"));
+}
 
 // The picture's pixels as decoded for the screen (after its first paint).
 QImage PicturePixels(TImage* image)
@@ -47,11 +50,16 @@ QImage PicturePixels(TImage* image)
 // The thumbnail button that opens each viewer.
 TBitBtn* ThumbnailFor(const QString& viewer)
 {
-    if (viewer == QLatin1String("Form6")) return Form5->BitBtn1;
-    if (viewer == QLatin1String("Form7")) return Form5->BitBtn2;
-    if (viewer == QLatin1String("Form8")) return Form5->BitBtn3;
-    if (viewer == QLatin1String("Form9")) return Form5->BitBtn5;
-    if (viewer == QLatin1String("Form10")) return Form5->BitBtn4;
+    if (viewer == QLatin1String("Form6"))
+        return Form5->BitBtn1;
+    if (viewer == QLatin1String("Form7"))
+        return Form5->BitBtn2;
+    if (viewer == QLatin1String("Form8"))
+        return Form5->BitBtn3;
+    if (viewer == QLatin1String("Form9"))
+        return Form5->BitBtn5;
+    if (viewer == QLatin1String("Form10"))
+        return Form5->BitBtn4;
     return Form5->BitBtn6;
 }
 
@@ -80,8 +88,14 @@ TForm* Open(const QString& viewer)
     return Application->FindForm(viewer);
 }
 
-QScrollBar* VBar() { return Form10->ScrollArea()->verticalScrollBar(); }
-QScrollBar* HBar() { return Form10->ScrollArea()->horizontalScrollBar(); }
+QScrollBar* VBar()
+{
+    return Form10->ScrollArea()->verticalScrollBar();
+}
+QScrollBar* HBar()
+{
+    return Form10->ScrollArea()->horizontalScrollBar();
+}
 
 QPoint CentreOf(QScrollBar* bar, QStyle::SubControl part)
 {
@@ -99,7 +113,10 @@ QPoint CentreOf(QScrollBar* bar, QStyle::SubControl part)
 }
 
 // Where the content is: 0 at the top, growing as the view moves down.
-int ContentOffset() { return -Form10->ClientWidget()->y(); }
+int ContentOffset()
+{
+    return -Form10->ClientWidget()->y();
+}
 
 } // namespace
 
@@ -117,12 +134,18 @@ private slots:
         QTest::addColumn<QString>("viewer");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QSize>("picture");
-        QTest::newRow("Form6") << "Form6" << "TBitmap" << QSize(387, 512);
-        QTest::newRow("Form7") << "Form7" << "TJPEGImage" << QSize(525, 400);
-        QTest::newRow("Form8") << "Form8" << "TJPEGImage" << QSize(526, 480);
-        QTest::newRow("Form9") << "Form9" << "TJPEGImage" << QSize(417, 606);
-        QTest::newRow("Form10") << "Form10" << "TJPEGImage" << QSize(600, 733);
-        QTest::newRow("Form11") << "Form11" << "TJPEGImage" << QSize(600, 450);
+        QTest::newRow("Form6") << "Form6"
+                               << "TBitmap" << QSize(387, 512);
+        QTest::newRow("Form7") << "Form7"
+                               << "TJPEGImage" << QSize(525, 400);
+        QTest::newRow("Form8") << "Form8"
+                               << "TJPEGImage" << QSize(526, 480);
+        QTest::newRow("Form9") << "Form9"
+                               << "TJPEGImage" << QSize(417, 606);
+        QTest::newRow("Form10") << "Form10"
+                                << "TJPEGImage" << QSize(600, 733);
+        QTest::newRow("Form11") << "Form11"
+                                << "TJPEGImage" << QSize(600, 450);
     }
     void layoutOfEachViewer()
     {
@@ -178,8 +201,7 @@ private slots:
             for (int x = 0; x < shot.width(); ++x) {
                 if (ok.contains(x, y))
                     continue;
-                const QRgb expected =
-                    drawn.contains(x, y) ? picture.pixel(x - drawn.left(), y - drawn.top()) : kFace;
+                const QRgb expected = drawn.contains(x, y) ? picture.pixel(x - drawn.left(), y - drawn.top()) : kFace;
                 if (shot.pixel(x, y) != (expected | 0xFF000000u))
                     QFAIL(qPrintable(QStringLiteral("at (%1, %2)").arg(x).arg(y)));
             }
@@ -288,8 +310,8 @@ private slots:
         QCOMPARE(ContentOffset(), 0);
         QWidget* ok = OkOf(Form10);
         QTRY_COMPARE(QApplication::focusWidget(), ok);
-        for (QWidget* target : {ok, static_cast<QWidget*>(VBar()), static_cast<QWidget*>(Form10->ScrollArea()),
-                                Form10->Window()})
+        for (QWidget* target :
+             {ok, static_cast<QWidget*>(VBar()), static_cast<QWidget*>(Form10->ScrollArea()), Form10->Window()})
             for (Qt::Key key : {Qt::Key_Down, Qt::Key_PageDown, Qt::Key_End})
                 QTest::keyClick(target, key);
         QCOMPARE(ContentOffset(), 0);
@@ -351,8 +373,8 @@ private slots:
         TraceRecorder trace;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         COMPARE_STEPS(trace.Only({"show", "hide", "activate", "open", "close", "play", "exception"}),
-                      (QStringList{"show Form5", "activate Form5", "close Player1", "open Player1",
-                                   "play Player1", "hide " + viewer}));
+                      (QStringList{"show Form5", "activate Form5", "close Player1", "open Player1", "play Player1",
+                                   "hide " + viewer}));
         QCOMPARE(VisibleForms(), QStringList{"Form5"});
     }
 };

@@ -108,9 +108,9 @@ private slots:
     // What a configuration file may hold, read as the program reads it.
     void valuesFromTheFile_data()
     {
-        QTest::addColumn<QByteArray>("ini");     // null: no file at all
-        QTest::addColumn<QString>("opens");      // the word let in, when the value serves
-        QTest::addColumn<QString>("complaint");  // otherwise, what the user is told is wrong
+        QTest::addColumn<QByteArray>("ini"); // null: no file at all
+        QTest::addColumn<QString>("opens"); // the word let in, when the value serves
+        QTest::addColumn<QString>("complaint"); // otherwise, what the user is told is wrong
         const QByteArray shipped = TGatePassword::ShippedHash().toLatin1();
         const QByteArray argon2i = Argon2iHashOf("Пароль").toLatin1();
         const QByteArray argon2id = Argon2idHashOf("Пароль").toLatin1();
@@ -118,24 +118,31 @@ private slots:
 
         QTest::newRow("no file") << QByteArray() << "trampel" << QString();
         QTest::newRow("other settings only") << QByteArray("[General]\nVolume=3\n") << "trampel" << QString();
-        QTest::newRow("in quotes") << "[General]\nGatePassword=\"" + shipped + "\"\n" << "trampel" << QString();
-        QTest::newRow("without quotes") << "GatePassword=" + shipped + "\n" << "trampel" << QString();
-        QTest::newRow("spaces around") << "GatePassword =   " + shipped + "  \n" << "trampel" << QString();
-        QTest::newRow("as Qt writes it, CR LF") << "[General]\r\nGatePassword=\"" + shipped + "\"\r\n" << "trampel"
-                                               << QString();
-        QTest::newRow("Cyrillic word") << "GatePassword=\"" + argon2id + "\"\n" << "Пароль" << QString();
-        QTest::newRow("four lanes, argon2 tool") << "GatePassword=" + FourLanes + "\n" << "trampel" << QString();
-        QTest::newRow("eight lanes, 16-byte tag, argon2-cffi") << "GatePassword=" + EightLanes + "\n" << "trampel"
-                                                               << QString();
+        QTest::newRow("in quotes") << "[General]\nGatePassword=\"" + shipped + "\"\n"
+                                   << "trampel" << QString();
+        QTest::newRow("without quotes") << "GatePassword=" + shipped + "\n"
+                                        << "trampel" << QString();
+        QTest::newRow("spaces around") << "GatePassword =   " + shipped + "  \n"
+                                       << "trampel" << QString();
+        QTest::newRow("as Qt writes it, CR LF") << "[General]\r\nGatePassword=\"" + shipped + "\"\r\n"
+                                                << "trampel" << QString();
+        QTest::newRow("Cyrillic word") << "GatePassword=\"" + argon2id + "\"\n"
+                                       << "Пароль" << QString();
+        QTest::newRow("four lanes, argon2 tool") << "GatePassword=" + FourLanes + "\n"
+                                                 << "trampel" << QString();
+        QTest::newRow("eight lanes, 16-byte tag, argon2-cffi") << "GatePassword=" + EightLanes + "\n"
+                                                               << "trampel" << QString();
 
         QTest::newRow("plain text") << QByteArray("GatePassword=trampel\n") << QString() << "открытым текстом";
-        QTest::newRow("plain text in quotes") << QByteArray("GatePassword=\"trampel\"\n") << QString()
-                                              << "открытым текстом";
+        QTest::newRow("plain text in quotes")
+            << QByteArray("GatePassword=\"trampel\"\n") << QString() << "открытым текстом";
         QTest::newRow("empty") << QByteArray("GatePassword=\n") << QString() << "пуста";
-        QTest::newRow("bcrypt") << QByteArray("GatePassword=\"$2y$10$QeT9zTl1d7gSxvzqK8CEUeWbGJcl6kXgVb3XvQf0hRZJz5Tq5hD6y\"\n")
+        QTest::newRow("bcrypt") << QByteArray(
+            "GatePassword=\"$2y$10$QeT9zTl1d7gSxvzqK8CEUeWbGJcl6kXgVb3XvQf0hRZJz5Tq5hD6y\"\n")
                                 << QString() << "неизвестного вида";
-        QTest::newRow("scrypt via crypt(3)") << QByteArray("GatePassword=\"$7$C6..../....SodiumChloride$kBGj9fHznVYFQMEn/qDCfrDevf9YDtcDdKvEqHJLV8D\"\n")
-                                             << QString() << "неизвестного вида";
+        QTest::newRow("scrypt via crypt(3)")
+            << QByteArray("GatePassword=\"$7$C6..../....SodiumChloride$kBGj9fHznVYFQMEn/qDCfrDevf9YDtcDdKvEqHJLV8D\"\n")
+            << QString() << "неизвестного вида";
         // libsodium verifies Argon2i as well; the program takes what it says.
         QTest::newRow("Argon2i") << "GatePassword=\"" + argon2i + "\"\n" << QString() << "неизвестного вида";
         QTest::newRow("Argon2d") << QByteArray(shipped).replace("$argon2id$", "$argon2d$").prepend("GatePassword=")
@@ -146,22 +153,23 @@ private slots:
         // still decodes, to a shorter tag that matches nothing; tags of 16
         // bytes are common, so length alone proves no damage.)
         QTest::newRow("tag cut short") << "GatePassword=" + shipped.chopped(2) << QString() << "повреждённый";
-        QTest::newRow("salt too short")
-            << QByteArray("GatePassword=$argon2id$v=19$m=19456,t=2,p=1$c2FsdA$3gkuBC69560NJkswiV1oAoA/2iP+kiVOhwgXLUWD/ok")
-            << QString() << "повреждённый";
+        QTest::newRow("salt too short") << QByteArray(
+            "GatePassword=$argon2id$v=19$m=19456,t=2,p=1$c2FsdA$3gkuBC69560NJkswiV1oAoA/2iP+kiVOhwgXLUWD/ok")
+                                        << QString() << "повреждённый";
         QTest::newRow("not base64") << "GatePassword=" + QByteArray(shipped).replace('3', '*') << QString()
                                     << "повреждённый";
         QTest::newRow("old version 16") << "GatePassword=" + QByteArray(shipped).replace("v=19", "v=16") << QString()
                                         << "повреждённый";
-        QTest::newRow("memory below minimum") << "GatePassword=" + QByteArray(shipped).replace("m=19456", "m=4")
-                                              << QString() << "повреждённый";
+        QTest::newRow("memory below minimum")
+            << "GatePassword=" + QByteArray(shipped).replace("m=19456", "m=4") << QString() << "повреждённый";
         QTest::newRow("far too long") << "GatePassword=" + shipped + QByteArray(80, 'A') << QString() << "повреждённый";
         QTest::newRow("4 GiB of memory") << "GatePassword=" + QByteArray(shipped).replace("m=19456", "m=4194304")
                                          << QString() << "слишком дорогой";
-        QTest::newRow("a thousand passes") << "GatePassword=" + QByteArray(shipped).replace("t=2", "t=1000")
-                                           << QString() << "слишком дорогой";
+        QTest::newRow("a thousand passes")
+            << "GatePassword=" + QByteArray(shipped).replace("t=2", "t=1000") << QString() << "слишком дорогой";
         // Under the cap by memory times passes alone; the lanes take it over.
-        QTest::newRow("many lanes") << "GatePassword=" + QByteArray(shipped).replace("m=19456,t=2,p=1", "m=500000,t=2,p=2000")
+        QTest::newRow("many lanes") << "GatePassword="
+                + QByteArray(shipped).replace("m=19456,t=2,p=1", "m=500000,t=2,p=2000")
                                     << QString() << "слишком дорогой";
     }
 
@@ -195,7 +203,8 @@ private slots:
             QVERIFY2(text.contains(complaint), qPrintable(text));
             // Where, and how to put it right.
             QVERIFY2(text.contains(QStringLiteral("«%1»").arg(path)), qPrintable(text));
-            QVERIFY2(text.contains(QLatin1String("argon2 \"$(head -c 12 /dev/urandom | base64)\" -id -t 2 -k 19456 -p 1 -e")),
+            QVERIFY2(text.contains(
+                         QLatin1String("argon2 \"$(head -c 12 /dev/urandom | base64)\" -id -t 2 -k 19456 -p 1 -e")),
                      qPrintable(text));
             QVERIFY2(text.contains(QStringLiteral("удалите строку GatePassword")), qPrintable(text));
             // Never the value itself, which may be somebody's pass word.
@@ -283,7 +292,8 @@ private slots:
     void programHoldsNoPassWordInTheClear()
     {
         const QString word = QStringLiteral("trampel");
-        const QByteArray forms[] = {word.toLatin1(), QByteArray(reinterpret_cast<const char*>(word.utf16()), word.size() * 2)};
+        const QByteArray forms[] = {word.toLatin1(),
+                                    QByteArray(reinterpret_cast<const char*>(word.utf16()), word.size() * 2)};
         int looked = 0;
         for (const char* name : {"/quib", "/libquibcore.a"}) {
             QFile f(QStringLiteral(QUIB_BUILD_DIR) + QLatin1String(name));

@@ -27,8 +27,15 @@ public:
     {
     }
     explicit Screen(const QString& name, TBorderStyle style = bsDialog, int cw = 200, int ch = 150)
-        : TForm({.Name = name, .Caption = name, .BorderStyle = style, .Left = 10, .Top = 10,
-                 .ClientWidth = cw, .ClientHeight = ch, .Width = cw + 8, .Height = ch + 27})
+        : TForm({.Name = name,
+                 .Caption = name,
+                 .BorderStyle = style,
+                 .Left = 10,
+                 .Top = 10,
+                 .ClientWidth = cw,
+                 .ClientHeight = ch,
+                 .Width = cw + 8,
+                 .Height = ch + 27})
     {
         OnActivate = [this](TObject*) { ++activations; };
     }
@@ -61,7 +68,10 @@ void UserClick(TButton* button)
     QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), w->rect().center()));
 }
 
-QColor PixelAt(QWidget* w, int x, int y) { return w->grab().toImage().pixelColor(x, y); }
+QColor PixelAt(QWidget* w, int x, int y)
+{
+    return w->grab().toImage().pixelColor(x, y);
+}
 
 } // namespace
 
@@ -131,22 +141,35 @@ public:
     }
 
 private slots:
-    void init() { Application->Initialize(); Application->SetTitle(QStringLiteral("Quib")); }
+    void init()
+    {
+        Application->Initialize();
+        Application->SetTitle(QStringLiteral("Quib"));
+    }
     void cleanup() { Application->ResetForTesting(); }
 
     void fullStopRule_data()
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "Файл не найден" << "Файл не найден.";
-        QTest::newRow("latin letter") << "No MCI device open" << "No MCI device open.";
-        QTest::newRow("digit") << "JPEG error #53" << "JPEG error #53.";
-        QTest::newRow("question mark") << "Где файл?" << "Где файл?.";
-        QTest::newRow("colon") << "Причина:" << "Причина:.";
-        QTest::newRow("full stop") << "Готово." << "Готово.";
-        QTest::newRow("exclamation") << "Ой!" << "Ой!";
-        QTest::newRow("parenthesis") << "ошибка (код 5)" << "ошибка (код 5)";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("letter") << "Файл не найден"
+                                << "Файл не найден.";
+        QTest::newRow("latin letter") << "No MCI device open"
+                                      << "No MCI device open.";
+        QTest::newRow("digit") << "JPEG error #53"
+                               << "JPEG error #53.";
+        QTest::newRow("question mark") << "Где файл?"
+                                       << "Где файл?.";
+        QTest::newRow("colon") << "Причина:"
+                               << "Причина:.";
+        QTest::newRow("full stop") << "Готово."
+                                   << "Готово.";
+        QTest::newRow("exclamation") << "Ой!"
+                                     << "Ой!";
+        QTest::newRow("parenthesis") << "ошибка (код 5)"
+                                     << "ошибка (код 5)";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void fullStopRule()
     {
@@ -342,9 +365,14 @@ private slots:
     {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("text");
-        QTest::newRow("the program's own") << "own" << "Exception Exception in module \\S+ at [0-9A-F]{8,}\\.\nНе удалось построить экран\\.$";
-        QTest::newRow("memory ran out") << "bad_alloc" << "Exception std::bad_alloc in module \\S+ at [0-9A-F]{8,}\\.\nstd::bad_alloc\\.$";
-        QTest::newRow("no exception class") << "int" << "Exception int in module \\S+ at [0-9A-F]{8,}\\.\n$";
+        QTest::newRow("the program's own")
+            << "own"
+            << "Exception Exception in module \\S+ at [0-9A-F]{8,}\\.\nНе удалось построить экран\\.$";
+        QTest::newRow("memory ran out")
+            << "bad_alloc"
+            << "Exception std::bad_alloc in module \\S+ at [0-9A-F]{8,}\\.\nstd::bad_alloc\\.$";
+        QTest::newRow("no exception class") << "int"
+                                            << "Exception int in module \\S+ at [0-9A-F]{8,}\\.\n$";
     }
     void startupFailureShowsItsBoxAndEndsWithCodeOne()
     {
@@ -365,10 +393,17 @@ private slots:
     {
         Screen* s = nullptr;
         Application->CreateForm(s);
-        auto* lower = new TPanel(s, s, {.Name = QStringLiteral("Lower"), .Left = 10, .Top = 10, .Width = 100, .Height = 100, .Visible = false});
-        new TMemo(s, lower, {.Name = QStringLiteral("LowerMemo"), .Left = 5, .Top = 5, .Width = 90, .Height = 90, .Color = clRed});
-        auto* upper = new TPanel(s, s, {.Name = QStringLiteral("Upper"), .Left = 60, .Top = 10, .Width = 100, .Height = 100, .Visible = false});
-        auto* label = new TLabel(s, s, {.Name = QStringLiteral("Label1"), .Left = 20, .Top = 120, .Caption = QStringLiteral("Метка")});
+        auto* lower = new TPanel(
+            s, s,
+            {.Name = QStringLiteral("Lower"), .Left = 10, .Top = 10, .Width = 100, .Height = 100, .Visible = false});
+        new TMemo(
+            s, lower,
+            {.Name = QStringLiteral("LowerMemo"), .Left = 5, .Top = 5, .Width = 90, .Height = 90, .Color = clRed});
+        auto* upper = new TPanel(
+            s, s,
+            {.Name = QStringLiteral("Upper"), .Left = 60, .Top = 10, .Width = 100, .Height = 100, .Visible = false});
+        auto* label = new TLabel(
+            s, s, {.Name = QStringLiteral("Label1"), .Left = 20, .Top = 120, .Caption = QStringLiteral("Метка")});
         Q_UNUSED(label);
         s->Show();
         upper->Show();
@@ -386,7 +421,8 @@ private slots:
     {
         Screen* s = nullptr;
         Application->CreateForm(s);
-        new TMemo(s, s, {.Name = QStringLiteral("Memo"), .Left = 20, .Top = 20, .Width = 60, .Height = 40, .Color = clRed});
+        new TMemo(s, s,
+                  {.Name = QStringLiteral("Memo"), .Left = 20, .Top = 20, .Width = 60, .Height = 40, .Color = clRed});
         QWidget* window = s->Window();
         auto onScreen = [window](int x, int y) {
             return window->screen()->grabWindow(window->winId()).toImage().pixelColor(x, y);
@@ -407,8 +443,11 @@ private slots:
     {
         Screen* s = nullptr;
         Application->CreateForm(s);
-        new TMemo(s, s, {.Name = QStringLiteral("Memo"), .Left = 0, .Top = 0, .Width = 60, .Height = 40, .Color = clRed});
-        auto* label = new TLabel(s, s, {.Name = QStringLiteral("Label1"), .Left = 10, .Top = 10, .Caption = QStringLiteral("ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ")});
+        new TMemo(s, s,
+                  {.Name = QStringLiteral("Memo"), .Left = 0, .Top = 0, .Width = 60, .Height = 40, .Color = clRed});
+        auto* label = new TLabel(
+            s, s,
+            {.Name = QStringLiteral("Label1"), .Left = 10, .Top = 10, .Caption = QStringLiteral("ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ")});
         s->Show();
         QVERIFY(label->Width() > 60);
         QCOMPARE(PixelAt(s->ClientWidget(), 30, 20), ToQColor(clRed)); // the memo covers the label
@@ -418,9 +457,17 @@ private slots:
     {
         auto* s = new Screen(QStringLiteral("S"), bsDialog, 300, 200);
         auto* last = new TButton(s, s, {.Name = QStringLiteral("Last"), .Left = 200, .TabOrder = 2});
-        auto* panel = new TPanel(s, s, {.Name = QStringLiteral("Panel1"), .Left = 0, .Top = 40, .Width = 150, .Height = 100, .TabOrder = 1});
+        auto* panel = new TPanel(
+            s, s, {.Name = QStringLiteral("Panel1"), .Left = 0, .Top = 40, .Width = 150, .Height = 100, .TabOrder = 1});
         auto* inner2 = new TButton(s, panel, {.Name = QStringLiteral("Inner2"), .Left = 5, .Top = 40, .TabOrder = 1});
-        auto* inner1 = new TMemo(s, panel, {.Name = QStringLiteral("Inner1"), .Left = 5, .Top = 5, .Width = 60, .Height = 30, .TabOrder = 0, .ReadOnly = true});
+        auto* inner1 = new TMemo(s, panel,
+                                 {.Name = QStringLiteral("Inner1"),
+                                  .Left = 5,
+                                  .Top = 5,
+                                  .Width = 60,
+                                  .Height = 30,
+                                  .TabOrder = 0,
+                                  .ReadOnly = true});
         auto* edit = new TEdit(s, s, {.Name = QStringLiteral("Edit1"), .TabOrder = 0});
         s->Show();
         QTRY_VERIFY(edit->Focused()); // the first tab stop, the first time
@@ -429,7 +476,9 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited << QApplication::focusWidget();
         }
-        QCOMPARE(visited, (QList<QWidget*>{inner1->Widget(), inner2->Widget(), last->Widget(), edit->Widget(), inner1->Widget()}));
+        QCOMPARE(
+            visited,
+            (QList<QWidget*>{inner1->Widget(), inner2->Widget(), last->Widget(), edit->Widget(), inner1->Widget()}));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), edit->Widget());
         // A hidden panel's children take no focus.
@@ -457,8 +506,12 @@ private slots:
     {
         Screen* s = nullptr;
         Application->CreateForm(s);
-        auto* memo = new TMemo(s, s, {.Name = QStringLiteral("Memo1"), .Width = 150, .Height = 80,
-                                      .Lines = {QStringLiteral("Привет! "), QStringLiteral("")}, .ReadOnly = true});
+        auto* memo = new TMemo(s, s,
+                               {.Name = QStringLiteral("Memo1"),
+                                .Width = 150,
+                                .Height = 80,
+                                .Lines = {QStringLiteral("Привет! "), QStringLiteral("")},
+                                .ReadOnly = true});
         s->Show();
         QTRY_VERIFY(memo->Focused());
         auto* edit = qobject_cast<QPlainTextEdit*>(memo->Widget());
@@ -474,7 +527,8 @@ private slots:
     {
         Screen* s = nullptr;
         Application->CreateForm(s);
-        auto* edit = new TEdit(s, s, {.Name = QStringLiteral("Edit1"), .MaxLength = 20, .PasswordChar = QLatin1Char('*')});
+        auto* edit =
+            new TEdit(s, s, {.Name = QStringLiteral("Edit1"), .MaxLength = 20, .PasswordChar = QLatin1Char('*')});
         s->Show();
         auto* line = qobject_cast<QLineEdit*>(edit->Widget());
         TypeText(line, QStringLiteral("абвгдеёжзийклмнопрстуф"));
@@ -511,7 +565,8 @@ private slots:
     {
         Screen* s = nullptr;
         Application->CreateForm(s);
-        auto* with = new TButton(s, s, {.Name = QStringLiteral("With"), .Hint = QStringLiteral("Подсказка "), .ShowHint = true});
+        auto* with =
+            new TButton(s, s, {.Name = QStringLiteral("With"), .Hint = QStringLiteral("Подсказка "), .ShowHint = true});
         auto* parentOff = new TButton(s, s, {.Name = QStringLiteral("ParentOff"), .Hint = QStringLiteral("Не видна")});
         auto* empty = new TButton(s, s, {.Name = QStringLiteral("Empty"), .ShowHint = true});
         QCOMPARE(with->Widget()->toolTip(), QStringLiteral("Подсказка "));
@@ -527,8 +582,10 @@ private slots:
         Screen* s = new Screen(QStringLiteral("S"), bsSizeable, 634, 356);
         QCOMPARE(s->ClientWidth(), 634);
         QCOMPARE(s->ClientHeight(), 356);
-        auto* tall = new TPanel(s, s, {.Name = QStringLiteral("Tall"), .Left = 0, .Top = 0, .Width = 602, .Height = 738});
-        auto* wide = new TPanel(s, s, {.Name = QStringLiteral("Wide"), .Left = 0, .Top = 0, .Width = 900, .Height = 20, .Visible = false});
+        auto* tall =
+            new TPanel(s, s, {.Name = QStringLiteral("Tall"), .Left = 0, .Top = 0, .Width = 602, .Height = 738});
+        auto* wide = new TPanel(
+            s, s, {.Name = QStringLiteral("Wide"), .Left = 0, .Top = 0, .Width = 900, .Height = 20, .Visible = false});
         s->Show();
         QScrollArea* area = s->ScrollArea();
         QTRY_VERIFY(area->verticalScrollBar()->isVisible());
@@ -549,7 +606,8 @@ private slots:
         // Neither the wheel nor the keyboard scrolls.
         s->Window()->resize(634, 356);
         QTRY_VERIFY(area->verticalScrollBar()->isVisible());
-        QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(area->viewport(), &wheel);
         QTest::keyClick(area, Qt::Key_PageDown);
         QCOMPARE(area->verticalScrollBar()->value(), 0);

@@ -18,15 +18,25 @@ namespace {
 class Screen : public TForm {
 public:
     explicit Screen(const QString& name, TBorderStyle style = bsDialog)
-        : TForm({.Name = name, .Caption = name, .BorderStyle = style, .Left = 10, .Top = 10,
-                 .ClientWidth = 200, .ClientHeight = 150, .Width = 208, .Height = 177})
+        : TForm({.Name = name,
+                 .Caption = name,
+                 .BorderStyle = style,
+                 .Left = 10,
+                 .Top = 10,
+                 .ClientWidth = 200,
+                 .ClientHeight = 150,
+                 .Width = 208,
+                 .Height = 177})
     {
         OnActivate = [this](TObject*) { ++activations; };
     }
     int activations = 0;
 };
 
-bool Minimized(QWidget* w) { return w->windowState() & Qt::WindowMinimized; }
+bool Minimized(QWidget* w)
+{
+    return w->windowState() & Qt::WindowMinimized;
+}
 
 // The window manager minimises or restores one window, as its title-bar
 // button or the taskbar entry asks it to.
@@ -50,7 +60,11 @@ class TaskbarTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { Application->Initialize(); Application->SetTitle(QStringLiteral("Quib")); }
+    void init()
+    {
+        Application->Initialize();
+        Application->SetTitle(QStringLiteral("Quib"));
+    }
     void cleanup() { Application->ResetForTesting(); }
 
     void entryIsThereWhileAScreenIsVisible()
@@ -115,9 +129,12 @@ private slots:
     {
         QTest::addColumn<QString>("minimisedBy");
         QTest::addColumn<QString>("restoredBy");
-        QTest::newRow("entry, entry") << "entry" << "entry";
-        QTest::newRow("a screen's button, entry") << "C" << "entry";
-        QTest::newRow("a screen's button, that screen") << "C" << "C";
+        QTest::newRow("entry, entry") << "entry"
+                                      << "entry";
+        QTest::newRow("a screen's button, entry") << "C"
+                                                  << "entry";
+        QTest::newRow("a screen's button, that screen") << "C"
+                                                        << "C";
     }
     void minimiseAndRestoreActOnTheWholeProgram()
     {
@@ -134,7 +151,8 @@ private slots:
         Settle(b->Window());
         const int activations[] = {a->activations, b->activations, c->activations};
         auto source = [&](const QString& name) -> QWidget* {
-            return name == QLatin1String("entry") ? static_cast<QWidget*>(entry) : Application->FindForm(name)->Window();
+            return name == QLatin1String("entry") ? static_cast<QWidget*>(entry)
+                                                  : Application->FindForm(name)->Window();
         };
         const QList<QWidget*> shown{entry, a->Window(), b->Window(), c->Window()};
         TraceRecorder trace;

@@ -23,7 +23,10 @@ using WaveAudio::Completion;
 
 namespace {
 
-QString CueFolder() { return QStringLiteral(QUIB_SOURCE_DIR "/assets/sounds"); }
+QString CueFolder()
+{
+    return QStringLiteral(QUIB_SOURCE_DIR "/assets/sounds");
+}
 
 TProps Cue(const QString& name, const QString& file)
 {
@@ -68,15 +71,12 @@ struct WaveLayout {
 QByteArray Wave(const QByteArray& data, const WaveLayout& l = {})
 {
     const quint16 align = quint16(l.channels * l.bits / 8);
-    QByteArray fmt = Le16(l.tag) + Le16(l.channels) + Le32(l.rate) + Le32(l.rate * align)
-                     + Le16(align) + Le16(l.bits);
+    QByteArray fmt = Le16(l.tag) + Le16(l.channels) + Le32(l.rate) + Le32(l.rate * align) + Le16(align) + Le16(l.bits);
     if (l.tag != 1)
         fmt += Le16(0); // no extra format bytes
     QByteArray body = "WAVE" + QByteArray("fmt ") + Le32(quint32(fmt.size())) + fmt;
     if (l.withData)
-        body += "data"
-                + Le32(quint32(l.dataSizeInHeader >= 0 ? l.dataSizeInHeader : data.size()))
-                + data;
+        body += "data" + Le32(quint32(l.dataSizeInHeader >= 0 ? l.dataSizeInHeader : data.size())) + data;
     return "RIFF" + Le32(quint32(body.size())) + body;
 }
 
@@ -174,7 +174,11 @@ public:
 // Keeps the working directory of a case from leaking into the next.
 class InFolder {
 public:
-    explicit InFolder(const QString& dir) : saved_(QDir::currentPath()) { QDir::setCurrent(dir); }
+    explicit InFolder(const QString& dir)
+        : saved_(QDir::currentPath())
+    {
+        QDir::setCurrent(dir);
+    }
     ~InFolder() { QDir::setCurrent(saved_); }
 
 private:
@@ -185,18 +189,16 @@ private:
 
 int NoOutputDevice()
 {
-    TMediaPlayer player(nullptr, nullptr,
-                        Cue(QStringLiteral("MediaPlayer1"), CueFolder() + "/s_ys1.rlk"));
+    TMediaPlayer player(nullptr, nullptr, Cue(QStringLiteral("MediaPlayer1"), CueFolder() + "/s_ys1.rlk"));
     try {
         player.Open();
         Trace::Step(QStringLiteral("opened"), player.Name());
     } catch (const EMCIDeviceError& e) {
         Trace::Step(QStringLiteral("error"), e.Message());
     }
-    Trace::Step(QStringLiteral("state"), QStringLiteral("open=%1 id=%2 result=%3")
-                                             .arg(player.IsOpen())
-                                             .arg(player.DeviceId())
-                                             .arg(player.LastResult()));
+    Trace::Step(
+        QStringLiteral("state"),
+        QStringLiteral("open=%1 id=%2 result=%3").arg(player.IsOpen()).arg(player.DeviceId()).arg(player.LastResult()));
     try {
         player.Play();
         Trace::Step(QStringLiteral("played"), player.Name());
@@ -347,10 +349,10 @@ private slots:
 
     void badFileIsRefused_data()
     {
-        QTest::addColumn<QString>("name");     // as the player is given it
+        QTest::addColumn<QString>("name"); // as the player is given it
         QTest::addColumn<QByteArray>("bytes"); // written to the folder unless "missing"
         QTest::addColumn<unsigned>("code");
-        QTest::addColumn<QString>("reason");   // a part of the message
+        QTest::addColumn<QString>("reason"); // a part of the message
 
         WaveLayout noData;
         noData.withData = false;
@@ -360,26 +362,21 @@ private slots:
         const QByteArray missing("missing");
         const QByteArray folder("folder");
 
-        QTest::newRow("missing") << "missing.rlk" << missing << unsigned(WaveAudio::FileNotFound)
-                                 << "не найден";
-        QTest::newRow("empty") << "empty.rlk" << QByteArray() << unsigned(WaveAudio::NotWaveAudio)
-                               << "пуст";
+        QTest::newRow("missing") << "missing.rlk" << missing << unsigned(WaveAudio::FileNotFound) << "не найден";
+        QTest::newRow("empty") << "empty.rlk" << QByteArray() << unsigned(WaveAudio::NotWaveAudio) << "пуст";
         QTest::newRow("text") << "text.rlk" << QByteArray("Это не звук, а текст.\r\n")
                               << unsigned(WaveAudio::NotWaveAudio) << "не является звуком";
-        QTest::newRow("AIFF") << "aiff.rlk" << QByteArray("aiff") << unsigned(WaveAudio::NotWaveAudio)
-                              << "AIFF";
-        QTest::newRow("FLAC") << "flac.rlk" << QByteArray("flac") << unsigned(WaveAudio::NotWaveAudio)
-                              << "FLAC";
-        QTest::newRow("RIFF but not WAVE") << "avi.rlk" << QByteArray("RIFF\x04\0\0\0AVI ", 12)
-                                           << unsigned(WaveAudio::NotWaveAudio) << "WAVE";
-        QTest::newRow("header cut short") << "cut-header.rlk" << good.left(26)
-                                          << unsigned(WaveAudio::DamagedFile) << "повреждён";
+        QTest::newRow("AIFF") << "aiff.rlk" << QByteArray("aiff") << unsigned(WaveAudio::NotWaveAudio) << "AIFF";
+        QTest::newRow("FLAC") << "flac.rlk" << QByteArray("flac") << unsigned(WaveAudio::NotWaveAudio) << "FLAC";
+        QTest::newRow("RIFF but not WAVE")
+            << "avi.rlk" << QByteArray("RIFF\x04\0\0\0AVI ", 12) << unsigned(WaveAudio::NotWaveAudio) << "WAVE";
+        QTest::newRow("header cut short")
+            << "cut-header.rlk" << good.left(26) << unsigned(WaveAudio::DamagedFile) << "повреждён";
         QTest::newRow("no data chunk") << "no-data.rlk" << Wave(QByteArray(), noData)
                                        << unsigned(WaveAudio::DamagedFile) << "повреждён";
-        QTest::newRow("unknown codec tag") << "codec.rlk" << Wave(Tone(1000), strangeCodec)
-                                           << unsigned(WaveAudio::UnsupportedCoding) << "0x1234";
-        QTest::newRow("a folder") << "folder.rlk" << folder << unsigned(WaveAudio::NotWaveAudio)
-                                  << "папка";
+        QTest::newRow("unknown codec tag")
+            << "codec.rlk" << Wave(Tone(1000), strangeCodec) << unsigned(WaveAudio::UnsupportedCoding) << "0x1234";
+        QTest::newRow("a folder") << "folder.rlk" << folder << unsigned(WaveAudio::NotWaveAudio) << "папка";
     }
 
     // Each gives EMCIDeviceError naming the file; the player stays closed
@@ -470,8 +467,8 @@ private slots:
     {
         InFolder in(CueFolder());
         TraceRecorder trace;
-        auto player = std::make_unique<TMediaPlayer>(
-            nullptr, nullptr, Cue(QStringLiteral("MediaPlayer2"), "s_ys2.rlk"));
+        auto player =
+            std::make_unique<TMediaPlayer>(nullptr, nullptr, Cue(QStringLiteral("MediaPlayer2"), "s_ys2.rlk"));
         player->Open();
         const WaveAudio::DeviceId first = player->DeviceId();
         player->Play();
@@ -480,9 +477,9 @@ private slots:
         std::int64_t position = -1;
         QCOMPARE(WaveAudio::Current().Position(first, position), unsigned(WaveAudio::InvalidDevice));
         player->Play();
-        COMPARE_STEPS(trace.Steps(), (QStringList{"open MediaPlayer2", "play MediaPlayer2",
-                                                  "close MediaPlayer2", "open MediaPlayer2",
-                                                  "play MediaPlayer2"}));
+        COMPARE_STEPS(trace.Steps(),
+                      (QStringList{"open MediaPlayer2", "play MediaPlayer2", "close MediaPlayer2", "open MediaPlayer2",
+                                   "play MediaPlayer2"}));
         // The cut play's notice says so; the new one is still playing.
         QTRY_VERIFY(player->LastNotify().has_value());
         QCOMPARE(*player->LastNotify(), Completion::Aborted);
@@ -576,10 +573,8 @@ private slots:
         QTest::addColumn<bool>("autoRewind");
         QTest::addColumn<qint64>("position");
         QTest::addColumn<QStringList>("requests");
-        QTest::newRow("at the start") << true << qint64(0)
-                                      << QStringList{"position", "length", "play 1"};
-        QTest::newRow("at the end") << true << qint64(100)
-                                    << QStringList{"position", "length", "seek start", "play 1"};
+        QTest::newRow("at the start") << true << qint64(0) << QStringList{"position", "length", "play 1"};
+        QTest::newRow("at the end") << true << qint64(100) << QStringList{"position", "length", "seek start", "play 1"};
         QTest::newRow("at the end, no rewind") << false << qint64(100) << QStringList{"play 1"};
     }
 
@@ -608,8 +603,7 @@ private slots:
         TMediaPlayer player(nullptr, nullptr, Cue(QStringLiteral("MediaPlayer1"), " S_YS1.rlk"));
         player.Open();
         player.Open();
-        QCOMPARE(audio.requests,
-                 (QStringList{"open  S_YS1.rlk", "close 1", "open  S_YS1.rlk"}));
+        QCOMPARE(audio.requests, (QStringList{"open  S_YS1.rlk", "close 1", "open  S_YS1.rlk"}));
         QCOMPARE(player.DeviceId(), 2u);
     }
 
@@ -652,8 +646,8 @@ private slots:
     {
         RecordingAudioDouble audio;
         DoubleInPlace swap(&audio);
-        auto player = std::make_unique<TMediaPlayer>(
-            nullptr, nullptr, Cue(QStringLiteral("MediaPlayer1"), "s_ys1.rlk"));
+        auto player =
+            std::make_unique<TMediaPlayer>(nullptr, nullptr, Cue(QStringLiteral("MediaPlayer1"), "s_ys1.rlk"));
         player->Open();
         player->Play();
         WaveAudio::CompletionHandler late = audio.pending;
@@ -667,15 +661,13 @@ private slots:
     {
         QTemporaryDir conf;
         QVERIFY(WriteFile(conf.filePath("client.conf"), "autospawn = no\n"));
-        const ChildResult r = RunChild(
-            QStringLiteral("no-output"),
-            {QStringLiteral("PULSE_SERVER=unix:") + conf.filePath("no-server/native"),
-             QStringLiteral("PULSE_CLIENTCONFIG=") + conf.filePath("client.conf")});
+        const ChildResult r = RunChild(QStringLiteral("no-output"),
+                                       {QStringLiteral("PULSE_SERVER=unix:") + conf.filePath("no-server/native"),
+                                        QStringLiteral("PULSE_CLIENTCONFIG=") + conf.filePath("client.conf")});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.steps.size(), 3);
         QVERIFY2(r.steps[0].startsWith("error ") && r.steps[0].contains("s_ys1.rlk")
-                     && r.steps[0].contains("устройство вывода звука")
-                     && r.steps[0].contains("PulseAudio"),
+                     && r.steps[0].contains("устройство вывода звука") && r.steps[0].contains("PulseAudio"),
                  qPrintable(r.steps.join('\n')));
         QCOMPARE(r.steps[1], QStringLiteral("state open=0 id=0 result=%1").arg(WaveAudio::NoOutputDevice));
         QCOMPARE(r.steps[2], QStringLiteral("error No MCI device open"));

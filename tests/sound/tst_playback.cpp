@@ -38,13 +38,15 @@ qsizetype MatchingPrefix(const std::vector<qint16>& rec, qsizetype at, const std
                          int tolerance = 2)
 {
     qsizetype n = 0;
-    while (n < qsizetype(cue.size()) && at + n < qsizetype(rec.size())
-           && std::abs(rec[at + n] - cue[n]) <= tolerance)
+    while (n < qsizetype(cue.size()) && at + n < qsizetype(rec.size()) && std::abs(rec[at + n] - cue[n]) <= tolerance)
         ++n;
     return n;
 }
 
-double Seconds(qsizetype samples) { return double(samples) / Rate; }
+double Seconds(qsizetype samples)
+{
+    return double(samples) / Rate;
+}
 
 // ---- child scenarios: they only play; the parent listens.
 
@@ -81,9 +83,9 @@ int Overlap()
     OpenAndPlay(bells);
     QTest::qWait(2500);
     return march.LastNotify() == WaveAudio::Completion::Successful
-                   && bells.LastNotify() == WaveAudio::Completion::Successful
-               ? 0
-               : 3;
+            && bells.LastNotify() == WaveAudio::Completion::Successful
+        ? 0
+        : 3;
 }
 
 int DestroyWhilePlaying()
@@ -124,11 +126,10 @@ private:
         QThread::msleep(200);
         server.Stop();
         if (r.exitCode != 0) {
-            QTest::qFail(qPrintable(QStringLiteral("scenario %1 ended with %2: %3")
-                                        .arg(scenario)
-                                        .arg(r.exitCode)
-                                        .arg(r.stderrText)),
-                         __FILE__, __LINE__);
+            QTest::qFail(
+                qPrintable(
+                    QStringLiteral("scenario %1 ended with %2: %3").arg(scenario).arg(r.exitCode).arg(r.stderrText)),
+                __FILE__, __LINE__);
             return {};
         }
         return server.Recording();
@@ -159,17 +160,15 @@ private slots:
         // the file is opened again) until the restart...
         const qsizetype heard = MatchingPrefix(rec, starts[0], march_);
         QVERIFY2(heard > Rate / 5 && starts[0] + heard <= starts[1],
-                 qPrintable(QStringLiteral("heard %1 s of the first start, restart after %2 s")
-                                .arg(Seconds(heard))
-                                .arg(gap)));
+                 qPrintable(
+                     QStringLiteral("heard %1 s of the first start, restart after %2 s").arg(Seconds(heard)).arg(gap)));
         for (qsizetype i = starts[0] + heard; i < starts[1]; ++i)
             QVERIFY2(std::abs(rec[i]) <= 2, qPrintable(QStringLiteral("sound at %1 s").arg(Seconds(i))));
         // ...and from the restart to the end the recording is the cue alone.
         QCOMPARE(Mismatches(rec, starts[1], march_), 0);
         const auto [first, last] = Extent(rec);
         QVERIFY(first >= starts[0]);
-        QVERIFY2(last < starts[1] + qsizetype(march_.size()) + Rate / 20,
-                 "sound after the restarted cue ended");
+        QVERIFY2(last < starts[1] + qsizetype(march_.size()) + Rate / 20, "sound after the restarted cue ended");
     }
 
     // A second player's cue starts while the first still plays; both play to

@@ -35,7 +35,10 @@ bool ToTheHall()
     return QTest::qWaitForWindowActive(Form3->Window());
 }
 
-void ClickForward() { QTest::mouseClick(Form3->Button1->Widget(), Qt::LeftButton); }
+void ClickForward()
+{
+    QTest::mouseClick(Form3->Button1->Widget(), Qt::LeftButton);
+}
 
 // The cue once, whole and unchanged, somewhere in the recording.
 bool HeardOnce(const std::vector<qint16>& rec, const std::vector<qint16>& cue)
@@ -192,9 +195,9 @@ private slots:
         if (!StartServer())
             return;
         QProcess pactl;
-        pactl.start(QStringLiteral("pactl"), {QStringLiteral("-s"), server_.Address(),
-                                              QStringLiteral("unload-module"),
-                                              QStringLiteral("module-pipe-sink")});
+        pactl.start(QStringLiteral("pactl"),
+                    {QStringLiteral("-s"), server_.Address(), QStringLiteral("unload-module"),
+                     QStringLiteral("module-pipe-sink")});
         QVERIFY(pactl.waitForFinished(10000) && pactl.exitCode() == 0);
         QVERIFY(ToTheHall());
         BoxDismisser boxes;
@@ -202,8 +205,7 @@ private slots:
         ClickForward();
         COMPARE_STEPS(Entry::WithExceptionsNamed(trace.Steps(), HallCue), Refused);
         QCOMPARE(boxes.Texts().size(), 1);
-        QVERIFY2(boxes.Texts()[0].contains(QStringLiteral("нет ни одного выхода")),
-                 qPrintable(boxes.Texts()[0]));
+        QVERIFY2(boxes.Texts()[0].contains(QStringLiteral("нет ни одного выхода")), qPrintable(boxes.Texts()[0]));
         QVERIFY(Form3->Window()->isVisible());
     }
 

@@ -46,11 +46,10 @@ bool RecordingServer::Start(QString* why)
     const QString fifo = root + QStringLiteral("/played-%1.pcm").arg(++runs_);
     QFile config(root + QStringLiteral("/server.pa"));
     config.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    config.write(QStringLiteral(
-                     "load-module module-native-protocol-unix socket=%1/native auth-anonymous=1\n"
-                     "load-module module-pipe-sink file=%2 sink_name=quib_pipe format=s16le "
-                     "rate=%3 channels=1 use_system_clock_for_timing=yes\n"
-                     "set-default-sink quib_pipe\n")
+    config.write(QStringLiteral("load-module module-native-protocol-unix socket=%1/native auth-anonymous=1\n"
+                                "load-module module-pipe-sink file=%2 sink_name=quib_pipe format=s16le "
+                                "rate=%3 channels=1 use_system_clock_for_timing=yes\n"
+                                "set-default-sink quib_pipe\n")
                      .arg(root, fifo)
                      .arg(Rate)
                      .toUtf8());
@@ -64,12 +63,11 @@ bool RecordingServer::Start(QString* why)
     server.start(QStringLiteral("pulseaudio"),
                  {QStringLiteral("--daemonize=yes"), QStringLiteral("--exit-idle-time=-1"),
                   QStringLiteral("--system=false"), QStringLiteral("--disallow-exit"),
-                  QStringLiteral("--use-pid-file=yes"), QStringLiteral("-n"),
-                  QStringLiteral("-F"), config.fileName(),
+                  QStringLiteral("--use-pid-file=yes"), QStringLiteral("-n"), QStringLiteral("-F"), config.fileName(),
                   QStringLiteral("--log-target=file:") + root + QStringLiteral("/log")});
     if (!server.waitForFinished(15000) || server.exitCode() != 0) {
         *why = QStringLiteral("pulseaudio did not start: ") + server.errorString()
-               + QString::fromLocal8Bit(server.readAllStandardError());
+            + QString::fromLocal8Bit(server.readAllStandardError());
         return false;
     }
     QFile pidFile(root + QStringLiteral("/pulse/pid"));
@@ -101,8 +99,7 @@ QString RecordingServer::Address() const
 
 QStringList RecordingServer::ClientEnvironment() const
 {
-    return {QStringLiteral("PULSE_SERVER=") + Address(),
-            QStringLiteral("XDG_RUNTIME_DIR=") + dir_.path()};
+    return {QStringLiteral("PULSE_SERVER=") + Address(), QStringLiteral("XDG_RUNTIME_DIR=") + dir_.path()};
 }
 
 std::vector<qint16> RecordingServer::Recording()
@@ -174,8 +171,8 @@ std::vector<qint16> LoadCue(const QString& name)
     return pcm;
 }
 
-std::vector<qsizetype> Find(const std::vector<qint16>& rec, const std::vector<qint16>& cue,
-                            qsizetype from, qsizetype window, int tolerance)
+std::vector<qsizetype> Find(const std::vector<qint16>& rec, const std::vector<qint16>& cue, qsizetype from,
+                            qsizetype window, int tolerance)
 {
     std::vector<qsizetype> hits;
     for (qsizetype p = 0; p + window <= qsizetype(rec.size()); ++p) {
@@ -190,8 +187,8 @@ std::vector<qsizetype> Find(const std::vector<qint16>& rec, const std::vector<qi
     return hits;
 }
 
-qsizetype Mismatches(const std::vector<qint16>& rec, qsizetype at, const std::vector<qint16>& cue,
-                     qsizetype count, int tolerance)
+qsizetype Mismatches(const std::vector<qint16>& rec, qsizetype at, const std::vector<qint16>& cue, qsizetype count,
+                     int tolerance)
 {
     if (count < 0)
         count = qsizetype(cue.size());

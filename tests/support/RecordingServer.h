@@ -66,13 +66,13 @@ std::vector<qint16> LoadCue(const QString& name);
 
 // Where `cue` (from sample `from`, `window` samples long) appears in `rec`
 // within `tolerance`, one hit per appearance.
-std::vector<qsizetype> Find(const std::vector<qint16>& rec, const std::vector<qint16>& cue,
-                            qsizetype from, qsizetype window, int tolerance = 2);
+std::vector<qsizetype> Find(const std::vector<qint16>& rec, const std::vector<qint16>& cue, qsizetype from,
+                            qsizetype window, int tolerance = 2);
 
 // How many samples of `rec` from `at` on differ from `cue` by more than the
 // tolerance, over `count` samples (or the cue's length).
-qsizetype Mismatches(const std::vector<qint16>& rec, qsizetype at, const std::vector<qint16>& cue,
-                     qsizetype count = -1, int tolerance = 2);
+qsizetype Mismatches(const std::vector<qint16>& rec, qsizetype at, const std::vector<qint16>& cue, qsizetype count = -1,
+                     int tolerance = 2);
 
 // First and last sample louder than `level`.
 std::pair<qsizetype, qsizetype> Extent(const std::vector<qint16>& rec, int level = 64);

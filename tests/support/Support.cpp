@@ -12,12 +12,13 @@
 
 TraceRecorder::TraceRecorder()
 {
-    Trace::SetSink([this](const QString& step, const QString& target) {
-        steps_ << step + QLatin1Char(' ') + target;
-    });
+    Trace::SetSink([this](const QString& step, const QString& target) { steps_ << step + QLatin1Char(' ') + target; });
 }
 
-TraceRecorder::~TraceRecorder() { Trace::SetSink(nullptr); }
+TraceRecorder::~TraceRecorder()
+{
+    Trace::SetSink(nullptr);
+}
 
 QStringList TraceRecorder::Only(const QStringList& kinds) const
 {
@@ -51,7 +52,10 @@ QStringList VisibleForms()
     return out;
 }
 
-QImage Shot(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage Shot(QWidget* w)
+{
+    return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 void StartTour()
 {
@@ -60,7 +64,10 @@ void StartTour()
     CreateForms();
 }
 
-void EndTour() { Application->ResetForTesting(); }
+void EndTour()
+{
+    Application->ResetForTesting();
+}
 
 namespace {
 
@@ -110,7 +117,10 @@ BoxDismisser::BoxDismisser(int key)
     timer_->start();
 }
 
-BoxDismisser::~BoxDismisser() { delete timer_; }
+BoxDismisser::~BoxDismisser()
+{
+    delete timer_;
+}
 
 void TypeText(QWidget* widget, const QString& text)
 {
@@ -130,7 +140,10 @@ std::map<QString, Scenario>& Scenarios()
 }
 } // namespace
 
-void RegisterScenario(const QString& name, Scenario scenario) { Scenarios()[name] = std::move(scenario); }
+void RegisterScenario(const QString& name, Scenario scenario)
+{
+    Scenarios()[name] = std::move(scenario);
+}
 
 ChildResult RunChild(const QString& name, const QStringList& extraEnv, int timeoutMs)
 {

@@ -29,10 +29,10 @@ private:
 
 // Fails the test with expected and actual side by side when they differ.
 bool CompareSteps(const QStringList& actual, const QStringList& expected, const char* file, int line);
-#define COMPARE_STEPS(actual, expected)                                                            \
-    do {                                                                                           \
-        if (!CompareSteps((actual), (expected), __FILE__, __LINE__))                              \
-            return;                                                                                \
+#define COMPARE_STEPS(actual, expected)                                                                                \
+    do {                                                                                                               \
+        if (!CompareSteps((actual), (expected), __FILE__, __LINE__))                                                   \
+            return;                                                                                                    \
     } while (false)
 
 // The names of the screens that are visible now, in creation order.
@@ -79,14 +79,14 @@ int RunTestsOrChild(QObject* testObject, int argc, char** argv);
 
 // The test object and the platform go first, then the process ends as the
 // program does, past the static destructors (see EndProcess).
-#define QUIB_TEST_MAIN(TestClass)                                                                  \
-    int main(int argc, char** argv)                                                                \
-    {                                                                                              \
-        int exitCode = 0;                                                                          \
-        {                                                                                          \
-            QApplication app(argc, argv);                                                          \
-            TestClass tc;                                                                          \
-            exitCode = RunTestsOrChild(&tc, argc, argv);                                           \
-        }                                                                                          \
-        EndProcess(exitCode);                                                                      \
+#define QUIB_TEST_MAIN(TestClass)                                                                                      \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        int exitCode = 0;                                                                                              \
+        {                                                                                                              \
+            QApplication app(argc, argv);                                                                              \
+            TestClass tc;                                                                                              \
+            exitCode = RunTestsOrChild(&tc, argc, argv);                                                               \
+        }                                                                                                              \
+        EndProcess(exitCode);                                                                                          \
     }

@@ -39,7 +39,10 @@ void WaitFor(const std::function<bool()>& condition, const char* what)
         Fail(what);
 }
 
-bool Shown(TForm* form) { return form && form->Window()->isVisible(); }
+bool Shown(TForm* form)
+{
+    return form && form->Window()->isVisible();
+}
 
 // Shows a screen through `step` and waits until it is painted.
 void ShowAndPaint(TForm* form, const std::function<void()>& step, const char* what)
@@ -63,27 +66,33 @@ void Visit(bool throughOk)
     QTest::keyClick(Form2->Edit1->Widget(), Qt::Key_A, Qt::ControlModifier);
     TypeText(Form2->Edit1->Widget(), QStringLiteral("trampel"));
     if (throughOk)
-        ShowAndPaint(Form3, [] { Form2->Button2->Click(); }, "the hall through Ok");
+        ShowAndPaint(
+            Form3, [] { Form2->Button2->Click(); }, "the hall through Ok");
     else
-        ShowAndPaint(Form3, [] { QTest::keyClick(Form2->Edit1->Widget(), Qt::Key_Return); }, "the hall through Enter");
+        ShowAndPaint(
+            Form3, [] { QTest::keyClick(Form2->Edit1->Widget(), Qt::Key_Return); }, "the hall through Enter");
 
-    ShowAndPaint(Form4, [] { Form3->Button1->Click(); }, "the gallery");
-    const std::vector<TMenuItem*> texts{Form4->N10, Form4->Windows951, Form4->Windows952, Form4->N11,
-                                        Form4->SysOp1, Form4->CpHCCc1, Form4->N12, Form4->N13};
+    ShowAndPaint(
+        Form4, [] { Form3->Button1->Click(); }, "the gallery");
+    const std::vector<TMenuItem*> texts{Form4->N10,    Form4->Windows951, Form4->Windows952, Form4->N11,
+                                        Form4->SysOp1, Form4->CpHCCc1,    Form4->N12,        Form4->N13};
     for (TMenuItem* item : texts)
         item->Click();
     Form4->Window()->repaint();
     for (TButton* read : {Form4->Button8, Form4->Button7, Form4->Button6, Form4->Button5, Form4->Button4,
                           Form4->Button3, Form4->Button2, Form4->Button1})
         read->Click();
-    ShowAndPaint(Form13, [] { Form4->N9->Click(); }, "Help");
-    ShowAndPaint(Form12, [] { Form4->N7->Click(); }, "About");
+    ShowAndPaint(
+        Form13, [] { Form4->N9->Click(); }, "Help");
+    ShowAndPaint(
+        Form12, [] { Form4->N7->Click(); }, "About");
     Form13->Button1->Click();
     Form12->Button1->Click();
 
-    ShowAndPaint(Form5, [] { Form4->N6->Click(); }, "the picture menu");
-    for (TBitBtn* thumbnail : {Form5->BitBtn1, Form5->BitBtn2, Form5->BitBtn3, Form5->BitBtn5, Form5->BitBtn4,
-                               Form5->BitBtn6}) {
+    ShowAndPaint(
+        Form5, [] { Form4->N6->Click(); }, "the picture menu");
+    for (TBitBtn* thumbnail :
+         {Form5->BitBtn1, Form5->BitBtn2, Form5->BitBtn3, Form5->BitBtn5, Form5->BitBtn4, Form5->BitBtn6}) {
         thumbnail->Click();
         TForm* viewer = Application->ActiveForm();
         WaitFor([viewer] { return viewer != Form5 && Shown(viewer); }, "a viewer");
@@ -95,9 +104,11 @@ void Visit(bool throughOk)
                 ok = dynamic_cast<TButton*>(c);
         if (!ok)
             Fail("the viewer's Ok button");
-        ShowAndPaint(Form5, [ok] { ok->Click(); }, "the picture menu again");
+        ShowAndPaint(
+            Form5, [ok] { ok->Click(); }, "the picture menu again");
     }
-    ShowAndPaint(Form4, [] { Form5->Button1->Click(); }, "the gallery again");
+    ShowAndPaint(
+        Form4, [] { Form5->Button1->Click(); }, "the gallery again");
 
     // Let the cues play out, so their sinks have come and gone.
     QTest::qWait(2500);
@@ -132,18 +143,22 @@ private slots:
     {
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<QString>("ending");
-        QTest::newRow("through Ok, Exit at once") << "tour-ok" << "destroy Form2";
-        QTest::newRow("through Enter, taskbar Close in order") << "tour-enter" << "destroy Form1";
+        QTest::newRow("through Ok, Exit at once") << "tour-ok"
+                                                  << "destroy Form2";
+        QTest::newRow("through Enter, taskbar Close in order") << "tour-enter"
+                                                               << "destroy Form1";
     }
     void aWholeVisitReachesEveryScreenAndEnds()
     {
         QFETCH(QString, scenario);
         QFETCH(QString, ending);
         const ChildResult r = RunChild(scenario, {}, Patience * 3);
-        QVERIFY2(!r.steps.join(QLatin1Char('\n')).contains(QLatin1String("stuck ")), qPrintable(r.steps.join(QLatin1Char('\n'))));
+        QVERIFY2(!r.steps.join(QLatin1Char('\n')).contains(QLatin1String("stuck ")),
+                 qPrintable(r.steps.join(QLatin1Char('\n'))));
         QCOMPARE(r.exitCode, 0);
         for (int n = 2; n <= 13; ++n)
-            QVERIFY2(r.steps.contains(QStringLiteral("show Form%1").arg(n)), qPrintable(QStringLiteral("Form%1 never shown").arg(n)));
+            QVERIFY2(r.steps.contains(QStringLiteral("show Form%1").arg(n)),
+                     qPrintable(QStringLiteral("Form%1 never shown").arg(n)));
         for (const char* jpeg : {"Form1", "Form7", "Form8", "Form9", "Form10", "Form11"})
             QVERIFY(r.steps.contains(QStringLiteral("decode %1.Image1").arg(QLatin1String(jpeg))));
         QVERIFY(r.steps.contains(QStringLiteral("box С Новым годом!!!")));

@@ -46,8 +46,13 @@ constexpr qint64 Life = 2500 * 95 / 100;
 class Screen : public TForm {
 public:
     Screen()
-        : TForm({.Name = QStringLiteral("S"), .Caption = QStringLiteral("S"), .BorderStyle = bsDialog, .Left = 100,
-                 .Top = 100, .ClientWidth = 300, .ClientHeight = 120})
+        : TForm({.Name = QStringLiteral("S"),
+                 .Caption = QStringLiteral("S"),
+                 .BorderStyle = bsDialog,
+                 .Left = 100,
+                 .Top = 100,
+                 .ClientWidth = 300,
+                 .ClientHeight = 120})
     {
     }
 };
@@ -73,12 +78,31 @@ private slots:
             QSKIP("needs a real X server (run through tests/x11/with-x.sh)");
         Screen* s = nullptr;
         Application->CreateForm(s);
-        auto* a = new TButton(s, s, {.Name = QStringLiteral("A"), .Left = 10, .Top = 10, .Width = 80, .Height = 25,
-                                      .Caption = QStringLiteral("A"), .Hint = QStringLiteral("Первая "), .ShowHint = true});
-        auto* b = new TButton(s, s, {.Name = QStringLiteral("B"), .Left = 90, .Top = 10, .Width = 80, .Height = 25,
-                                      .Caption = QStringLiteral("B"), .Hint = QStringLiteral("Вторая"), .ShowHint = true});
-        auto* none = new TButton(s, s, {.Name = QStringLiteral("None"), .Left = 10, .Top = 80, .Width = 80,
-                                         .Height = 25, .Caption = QStringLiteral("C")});
+        auto* a = new TButton(s, s,
+                              {.Name = QStringLiteral("A"),
+                               .Left = 10,
+                               .Top = 10,
+                               .Width = 80,
+                               .Height = 25,
+                               .Caption = QStringLiteral("A"),
+                               .Hint = QStringLiteral("Первая "),
+                               .ShowHint = true});
+        auto* b = new TButton(s, s,
+                              {.Name = QStringLiteral("B"),
+                               .Left = 90,
+                               .Top = 10,
+                               .Width = 80,
+                               .Height = 25,
+                               .Caption = QStringLiteral("B"),
+                               .Hint = QStringLiteral("Вторая"),
+                               .ShowHint = true});
+        auto* none = new TButton(s, s,
+                                 {.Name = QStringLiteral("None"),
+                                  .Left = 10,
+                                  .Top = 80,
+                                  .Width = 80,
+                                  .Height = 25,
+                                  .Caption = QStringLiteral("C")});
         QCursor::setPos(CentreOf(none));
         s->Show();
         QVERIFY(QTest::qWaitForWindowActive(s->Window()));

@@ -17,7 +17,10 @@ std::uint64_t Rng::next()
     return z ^ (z >> 31);
 }
 
-double Rng::unit() { return double(next() >> 11) * (1.0 / 9007199254740992.0); }
+double Rng::unit()
+{
+    return double(next() >> 11) * (1.0 / 9007199254740992.0);
+}
 
 double Rng::gauss()
 {
@@ -31,7 +34,7 @@ namespace {
 
 struct FontFile {
     Face face;
-    const char *path;
+    const char* path;
     bool bold;
     bool italic;
 };
@@ -46,7 +49,7 @@ const FontFile kFontFiles[] = {
     {Face::TimesBoldItalic, "/usr/share/fonts/truetype/liberation/LiberationSerif-BoldItalic.ttf", true, true},
 };
 
-QHash<int, QString> &families()
+QHash<int, QString>& families()
 {
     static QHash<int, QString> map;
     return map;
@@ -56,7 +59,7 @@ QHash<int, QString> &families()
 
 bool loadFonts()
 {
-    for (const FontFile &f : kFontFiles) {
+    for (const FontFile& f : kFontFiles) {
         const int id = QFontDatabase::addApplicationFont(QString::fromUtf8(f.path));
         const QStringList names = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
         if (names.isEmpty()) {
@@ -71,7 +74,7 @@ bool loadFonts()
 QFont font(Face face, qreal pixelSize)
 {
     QFont f(families().value(int(face)));
-    for (const FontFile &ff : kFontFiles) {
+    for (const FontFile& ff : kFontFiles) {
         if (ff.face == face) {
             f.setBold(ff.bold);
             f.setItalic(ff.italic);
@@ -91,22 +94,21 @@ QImage newCanvas(int w, int h, QColor fill)
     return img;
 }
 
-void beginPainting(QPainter &p)
+void beginPainting(QPainter& p)
 {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
-QColor mix(const QColor &a, const QColor &b, qreal t)
+QColor mix(const QColor& a, const QColor& b, qreal t)
 {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
-                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
-                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+    return QColor::fromRgbF(
+        float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+        float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
-QColor shade(const QColor &c, qreal factor)
+QColor shade(const QColor& c, qreal factor)
 {
     if (factor < 1)
         return mix(QColor(0, 0, 0, c.alpha()), c, factor);
@@ -116,7 +118,7 @@ QColor shade(const QColor &c, qreal factor)
 QLinearGradient linear(QPointF from, QPointF to, Stops stops)
 {
     QLinearGradient g(from, to);
-    for (const auto &[pos, colour] : stops)
+    for (const auto& [pos, colour] : stops)
         g.setColorAt(pos, colour);
     return g;
 }
@@ -124,12 +126,12 @@ QLinearGradient linear(QPointF from, QPointF to, Stops stops)
 QRadialGradient radial(QPointF centre, qreal radius, Stops stops, QPointF focal)
 {
     QRadialGradient g(centre, radius, focal.isNull() ? centre : focal);
-    for (const auto &[pos, colour] : stops)
+    for (const auto& [pos, colour] : stops)
         g.setColorAt(pos, colour);
     return g;
 }
 
-QPainterPath textPath(const QFont &f, const QString &text, QPointF centre)
+QPainterPath textPath(const QFont& f, const QString& text, QPointF centre)
 {
     QPainterPath path;
     path.addText(0, 0, f, text);
@@ -137,7 +139,7 @@ QPainterPath textPath(const QFont &f, const QString &text, QPointF centre)
     return path.translated(centre - box.center());
 }
 
-QPainterPath fittedTextPath(const QFont &f, const QString &text, QPointF centre, qreal maxWidth)
+QPainterPath fittedTextPath(const QFont& f, const QString& text, QPointF centre, qreal maxWidth)
 {
     QPainterPath path;
     path.addText(0, 0, f, text);
@@ -152,8 +154,7 @@ QPainterPath fittedTextPath(const QFont &f, const QString &text, QPointF centre,
     return path.translated(centre - box.center());
 }
 
-void outlined(QPainter &p, const QPainterPath &shape, const QBrush &fill, const QColor &outline,
-              qreal outlineWidth)
+void outlined(QPainter& p, const QPainterPath& shape, const QBrush& fill, const QColor& outline, qreal outlineWidth)
 {
     p.save();
     if (outlineWidth > 0) {
@@ -167,8 +168,8 @@ void outlined(QPainter &p, const QPainterPath &shape, const QBrush &fill, const 
     p.restore();
 }
 
-void extrude(QPainter &p, const QPainterPath &shape, QPointF direction, int steps,
-             const QColor &nearColour, const QColor &farColour)
+void extrude(QPainter& p, const QPainterPath& shape, QPointF direction, int steps, const QColor& nearColour,
+             const QColor& farColour)
 {
     p.save();
     p.setPen(Qt::NoPen);
@@ -179,8 +180,8 @@ void extrude(QPainter &p, const QPainterPath &shape, QPointF direction, int step
     p.restore();
 }
 
-void toon(QPainter &p, const QPainterPath &shape, const QColor &base, const QColor &shadow,
-          QPointF towardsLight, const QColor &outline, qreal outlineWidth)
+void toon(QPainter& p, const QPainterPath& shape, const QColor& base, const QColor& shadow, QPointF towardsLight,
+          const QColor& outline, qreal outlineWidth)
 {
     outlined(p, shape, base, outline, outlineWidth);
     p.save();
@@ -190,18 +191,16 @@ void toon(QPainter &p, const QPainterPath &shape, const QColor &base, const QCol
     p.restore();
 }
 
-void shadedEllipse(QPainter &p, const QRectF &r, const QColor &base, const QColor &outline,
-                   qreal outlineWidth)
+void shadedEllipse(QPainter& p, const QRectF& r, const QColor& base, const QColor& outline, qreal outlineWidth)
 {
     const QPointF light(r.left() + r.width() * 0.35, r.top() + r.height() * 0.3);
     const qreal radius = std::max(r.width(), r.height()) * 0.75;
     outlined(p, ellipsePath(r),
-             radial(light, radius,
-                    {{0.0, shade(base, 1.45)}, {0.45, base}, {1.0, shade(base, 0.55)}}),
-             outline, outlineWidth);
+             radial(light, radius, {{0.0, shade(base, 1.45)}, {0.45, base}, {1.0, shade(base, 0.55)}}), outline,
+             outlineWidth);
 }
 
-QPainterPath ellipsePath(const QRectF &r)
+QPainterPath ellipsePath(const QRectF& r)
 {
     QPainterPath path;
     path.addEllipse(r);
@@ -212,7 +211,7 @@ QPainterPath polygonPath(std::initializer_list<QPointF> points)
 {
     QPainterPath path;
     bool first = true;
-    for (const QPointF &pt : points) {
+    for (const QPointF& pt : points) {
         if (first)
             path.moveTo(pt);
         else
@@ -223,8 +222,8 @@ QPainterPath polygonPath(std::initializer_list<QPointF> points)
     return path;
 }
 
-void strands(QPainter &p, Rng &rng, const QPainterPath &shape, int count, qreal length,
-             const QColor &light, const QColor &dark, qreal drift)
+void strands(QPainter& p, Rng& rng, const QPainterPath& shape, int count, qreal length, const QColor& light,
+             const QColor& dark, qreal drift)
 {
     const QRectF b = shape.boundingRect();
     p.save();
@@ -248,21 +247,20 @@ void strands(QPainter &p, Rng &rng, const QPainterPath &shape, int count, qreal 
     p.restore();
 }
 
-void addGrain(QImage &img, Rng &rng, int amount)
+void addGrain(QImage& img, Rng& rng, int amount)
 {
     for (int y = 0; y < img.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x) {
             const int n = int(std::lround(rng.gauss() * amount));
             const QRgb c = line[x];
-            line[x] = qRgba(std::clamp(qRed(c) + n, 0, qAlpha(c)),
-                            std::clamp(qGreen(c) + n, 0, qAlpha(c)),
+            line[x] = qRgba(std::clamp(qRed(c) + n, 0, qAlpha(c)), std::clamp(qGreen(c) + n, 0, qAlpha(c)),
                             std::clamp(qBlue(c) + n, 0, qAlpha(c)), qAlpha(c));
         }
     }
 }
 
-void mottle(QImage &img, Rng &rng, qreal cell, int amplitude, int octaves)
+void mottle(QImage& img, Rng& rng, qreal cell, int amplitude, int octaves)
 {
     const int w = img.width(), h = img.height();
     std::vector<float> field(size_t(w) * h, 0.f);
@@ -270,7 +268,7 @@ void mottle(QImage &img, Rng &rng, qreal cell, int amplitude, int octaves)
     for (int o = 0; o < octaves; ++o, cell /= 2, weight *= 0.5f) {
         const int gw = int(w / cell) + 2, gh = int(h / cell) + 2;
         std::vector<float> lattice(size_t(gw) * gh);
-        for (float &v : lattice)
+        for (float& v : lattice)
             v = float(rng.unit() * 2 - 1);
         for (int y = 0; y < h; ++y) {
             const qreal fy = y / cell;
@@ -289,7 +287,7 @@ void mottle(QImage &img, Rng &rng, qreal cell, int amplitude, int octaves)
         total += weight;
     }
     for (int y = 0; y < h; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < w; ++x) {
             const int n = int(std::lround(field[size_t(y) * w + x] / total * amplitude));
             const QRgb c = line[x];
@@ -299,12 +297,12 @@ void mottle(QImage &img, Rng &rng, qreal cell, int amplitude, int octaves)
     }
 }
 
-void vignette(QImage &img, qreal strength)
+void vignette(QImage& img, qreal strength)
 {
     const qreal cx = img.width() / 2.0, cy = img.height() / 2.0;
     const qreal maxD = std::hypot(cx, cy);
     for (int y = 0; y < img.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x) {
             const qreal d = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / maxD;
             const qreal k = 1.0 - strength * d * d;
@@ -314,7 +312,7 @@ void vignette(QImage &img, qreal strength)
     }
 }
 
-QImage boxBlur(const QImage &src, int radius)
+QImage boxBlur(const QImage& src, int radius)
 {
     QImage img = src.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (radius <= 0)
@@ -326,26 +324,31 @@ QImage boxBlur(const QImage &src, int radius)
         const int lines = horizontal ? h : w;
         const int len = horizontal ? w : h;
         for (int l = 0; l < lines; ++l) {
-            auto at = [&](const QImage &im, int i) -> QRgb {
+            auto at = [&](const QImage& im, int i) -> QRgb {
                 i = std::clamp(i, 0, len - 1);
-                return horizontal ? reinterpret_cast<const QRgb *>(im.constScanLine(l))[i]
-                                  : reinterpret_cast<const QRgb *>(im.constScanLine(i))[l];
+                return horizontal ? reinterpret_cast<const QRgb*>(im.constScanLine(l))[i]
+                                  : reinterpret_cast<const QRgb*>(im.constScanLine(i))[l];
             };
             int s[4] = {0, 0, 0, 0};
             for (int i = -radius; i <= radius; ++i) {
                 const QRgb c = at(img, i);
-                s[0] += qRed(c); s[1] += qGreen(c); s[2] += qBlue(c); s[3] += qAlpha(c);
+                s[0] += qRed(c);
+                s[1] += qGreen(c);
+                s[2] += qBlue(c);
+                s[3] += qAlpha(c);
             }
             const int n = 2 * radius + 1;
             for (int i = 0; i < len; ++i) {
                 const QRgb v = qRgba(s[0] / n, s[1] / n, s[2] / n, s[3] / n);
                 if (horizontal)
-                    reinterpret_cast<QRgb *>(out.scanLine(l))[i] = v;
+                    reinterpret_cast<QRgb*>(out.scanLine(l))[i] = v;
                 else
-                    reinterpret_cast<QRgb *>(out.scanLine(i))[l] = v;
+                    reinterpret_cast<QRgb*>(out.scanLine(i))[l] = v;
                 const QRgb add = at(img, i + radius + 1), sub = at(img, i - radius);
-                s[0] += qRed(add) - qRed(sub); s[1] += qGreen(add) - qGreen(sub);
-                s[2] += qBlue(add) - qBlue(sub); s[3] += qAlpha(add) - qAlpha(sub);
+                s[0] += qRed(add) - qRed(sub);
+                s[1] += qGreen(add) - qGreen(sub);
+                s[2] += qBlue(add) - qBlue(sub);
+                s[3] += qAlpha(add) - qAlpha(sub);
             }
         }
         img = out;
@@ -357,8 +360,7 @@ QImage boxBlur(const QImage &src, int radius)
     return img;
 }
 
-QImage brushStrokes(const QImage &source, Rng &rng, int strokes, qreal length, qreal width,
-                    const QRectF &region)
+QImage brushStrokes(const QImage& source, Rng& rng, int strokes, qreal length, qreal width, const QRectF& region)
 {
     const QRectF area = region.isNull() ? QRectF(source.rect()) : region.intersected(QRectF(source.rect()));
     const QImage src = source.convertToFormat(QImage::Format_ARGB32);
@@ -379,8 +381,7 @@ QImage brushStrokes(const QImage &source, Rng &rng, int strokes, qreal length, q
         // like a painter working along forms rather than across them.
         const qreal gx = lum(ix + 2, iy) - lum(ix - 2, iy);
         const qreal gy = lum(ix, iy + 2) - lum(ix, iy - 2);
-        qreal angle = std::hypot(gx, gy) > 6 ? std::atan2(gy, gx) + M_PI / 2
-                                              : 0.6 + rng.range(-0.5, 0.5);
+        qreal angle = std::hypot(gx, gy) > 6 ? std::atan2(gy, gx) + M_PI / 2 : 0.6 + rng.range(-0.5, 0.5);
         angle += rng.range(-0.25, 0.25);
         const qreal edge = std::min(1.0, std::hypot(gx, gy) / 60.0);
         const qreal len = length * rng.range(0.6, 1.2) * (1.0 - 0.55 * edge);
@@ -389,19 +390,18 @@ QImage brushStrokes(const QImage &source, Rng &rng, int strokes, qreal length, q
         c = QColor(std::clamp(c.red() + jitter, 0, 255), std::clamp(c.green() + jitter, 0, 255),
                    std::clamp(c.blue() + jitter, 0, 255), 210);
         const QPointF d(std::cos(angle) * len / 2, std::sin(angle) * len / 2);
-        p.setPen(QPen(c, width * rng.range(0.7, 1.2) * (1.0 - 0.4 * edge), Qt::SolidLine,
-                      Qt::RoundCap));
+        p.setPen(QPen(c, width * rng.range(0.7, 1.2) * (1.0 - 0.4 * edge), Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(x, y) - d, QPointF(x, y) + d);
     }
     p.end();
     return out;
 }
 
-void avoidColour(QImage &img, QRgb colour, const QRect &region)
+void avoidColour(QImage& img, QRgb colour, const QRect& region)
 {
     const QRect r = region.intersected(img.rect());
     for (int y = r.top(); y <= r.bottom(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = r.left(); x <= r.right(); ++x) {
             if ((line[x] & 0xffffff) == (colour & 0xffffff)) {
                 const int b = qBlue(line[x]);

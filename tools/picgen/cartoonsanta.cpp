@@ -14,12 +14,15 @@ const QColor kInk(34, 22, 40);
 constexpr qreal kLine = 3.2;
 const QPointF kLight(-5, -5); // light from the upper left
 
-void toonShape(QPainter &p, const QPainterPath &shape, const QColor &base, qreal shadowFactor = 0.72)
+void toonShape(QPainter& p, const QPainterPath& shape, const QColor& base, qreal shadowFactor = 0.72)
 {
     toon(p, shape, base, shade(base, shadowFactor), kLight, kInk, kLine);
 }
 
-QPainterPath circle(QPointF c, qreal r) { return ellipsePath(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r)); }
+QPainterPath circle(QPointF c, qreal r)
+{
+    return ellipsePath(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
+}
 
 // One tier of the tree: a triangle whose bottom edge hangs in scallops.
 QPainterPath tier(QPointF apex, qreal bottom, qreal halfWidth, int scallops)
@@ -37,7 +40,7 @@ QPainterPath tier(QPointF apex, qreal bottom, qreal halfWidth, int scallops)
     return t;
 }
 
-void star(QPainter &p, QPointF c, qreal r)
+void star(QPainter& p, QPointF c, qreal r)
 {
     QPainterPath s;
     for (int i = 0; i < 10; ++i) {
@@ -52,7 +55,7 @@ void star(QPainter &p, QPointF c, qreal r)
     toonShape(p, s, QColor(255, 214, 30), 0.8);
 }
 
-void bauble(QPainter &p, QPointF c, qreal r, const QColor &colour)
+void bauble(QPainter& p, QPointF c, qreal r, const QColor& colour)
 {
     p.setPen(QPen(kInk, 2));
     p.setBrush(QColor(230, 200, 90));
@@ -63,7 +66,7 @@ void bauble(QPainter &p, QPointF c, qreal r, const QColor &colour)
     p.drawEllipse(QRectF(c.x() - r * 0.55, c.y() - r * 0.6, r * 0.45, r * 0.35));
 }
 
-void giftBox(QPainter &p, const QRectF &r, const QColor &box, const QColor &ribbon)
+void giftBox(QPainter& p, const QRectF& r, const QColor& box, const QColor& ribbon)
 {
     QPainterPath b;
     b.addRect(r);
@@ -78,16 +81,17 @@ void giftBox(QPainter &p, const QRectF &r, const QColor &box, const QColor &ribb
     for (qreal side : {-1.0, 1.0}) {
         QPainterPath loop;
         loop.moveTo(r.center().x(), r.top());
-        loop.cubicTo(r.center().x() + side * 22, r.top() - 18, r.center().x() + side * 22, r.top() + 2,
-                     r.center().x(), r.top());
+        loop.cubicTo(r.center().x() + side * 22, r.top() - 18, r.center().x() + side * 22, r.top() + 2, r.center().x(),
+                     r.top());
         outlined(p, loop, ribbon, kInk, 2);
     }
 }
 
-void drawSky(QPainter &p, Rng &rng)
+void drawSky(QPainter& p, Rng& rng)
 {
-    p.fillRect(QRectF(0, 0, 417, 606), linear({0, 0}, {0, 450}, {{0, QColor(18, 24, 70)}, {0.6, QColor(60, 70, 140)},
-                                                                  {1, QColor(150, 140, 190)}}));
+    p.fillRect(
+        QRectF(0, 0, 417, 606),
+        linear({0, 0}, {0, 450}, {{0, QColor(18, 24, 70)}, {0.6, QColor(60, 70, 140)}, {1, QColor(150, 140, 190)}}));
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 40; ++i) { // stars
         const QPointF s(rng.range(0, 417), rng.range(0, 260));
@@ -114,7 +118,7 @@ void drawSky(QPainter &p, Rng &rng)
     p.drawPath(hills);
 }
 
-void drawGround(QPainter &p)
+void drawGround(QPainter& p)
 {
     QPainterPath snow;
     snow.moveTo(0, 440);
@@ -122,22 +126,26 @@ void drawGround(QPainter &p)
     snow.lineTo(417, 606);
     snow.lineTo(0, 606);
     snow.closeSubpath();
-    outlined(p, snow, linear({0, 430}, {0, 606}, {{0, QColor(245, 248, 255)}, {1, QColor(200, 212, 240)}}), kInk, kLine);
+    outlined(p, snow, linear({0, 430}, {0, 606}, {{0, QColor(245, 248, 255)}, {1, QColor(200, 212, 240)}}), kInk,
+             kLine);
     p.setPen(QPen(QColor(170, 185, 225), 3, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(QRectF(20, 500, 120, 30), 20 * 16, 140 * 16);
     p.drawArc(QRectF(200, 540, 150, 30), 20 * 16, 140 * 16);
 }
 
-void drawTree(QPainter &p)
+void drawTree(QPainter& p)
 {
     const qreal cx = 132;
     QPainterPath trunk;
     trunk.addRect(QRectF(cx - 16, 430, 32, 44));
     toonShape(p, trunk, QColor(120, 70, 30));
 
-    struct Tier { qreal apex, bottom, half; int scallops; };
+    struct Tier {
+        qreal apex, bottom, half;
+        int scallops;
+    };
     const Tier tiers[] = {{210, 440, 122, 7}, {150, 350, 100, 6}, {96, 266, 78, 5}, {58, 180, 52, 4}};
-    for (const Tier &t : tiers) {
+    for (const Tier& t : tiers) {
         const QPainterPath shape = tier({cx, t.apex}, t.bottom, t.half, t.scallops);
         toonShape(p, shape, QColor(30, 130, 60), 0.62);
         // Snow lying on the upper slopes.
@@ -160,7 +168,7 @@ void drawTree(QPainter &p)
     // Garlands of light bulbs, sagging across each tier.
     const QColor bulbs[] = {QColor(255, 230, 60), QColor(255, 90, 90), QColor(90, 200, 255), QColor(140, 255, 120)};
     int k = 0;
-    for (const auto &[y0, y1, half] : {std::tuple{168.0, 178.0, 40.0}, std::tuple{250.0, 262.0, 64.0},
+    for (const auto& [y0, y1, half] : {std::tuple{168.0, 178.0, 40.0}, std::tuple{250.0, 262.0, 64.0},
                                        std::tuple{332.0, 344.0, 86.0}, std::tuple{418.0, 430.0, 104.0}}) {
         QPainterPath wire;
         wire.moveTo(cx - half, y0 - 14);
@@ -171,8 +179,9 @@ void drawTree(QPainter &p)
         for (int i = 1; i < 8; ++i) {
             const QPointF b = wire.pointAtPercent(i / 8.0);
             p.setPen(Qt::NoPen);
-            p.setBrush(radial(b, 8, {{0, QColor(bulbs[k % 4].red(), bulbs[k % 4].green(), bulbs[k % 4].blue(), 140)},
-                                     {1, QColor(255, 255, 255, 0)}}));
+            p.setBrush(radial(b, 8,
+                              {{0, QColor(bulbs[k % 4].red(), bulbs[k % 4].green(), bulbs[k % 4].blue(), 140)},
+                               {1, QColor(255, 255, 255, 0)}}));
             p.drawEllipse(b, 8, 8);
             outlined(p, ellipsePath(QRectF(b.x() - 3, b.y() - 1, 6, 8)), bulbs[k % 4], kInk, 1.4);
             ++k;
@@ -192,7 +201,7 @@ void drawTree(QPainter &p)
     giftBox(p, QRectF(150, 462, 46, 34), QColor(230, 50, 60), QColor(250, 250, 250));
 }
 
-void drawSanta(QPainter &p)
+void drawSanta(QPainter& p)
 {
     const QColor red(214, 36, 44), fur(250, 250, 250), skin(255, 206, 170);
 
@@ -256,10 +265,9 @@ void drawSanta(QPainter &p)
 
     // Beard: a cloud of curls over the chest.
     QPainterPath beard;
-    const QPointF curls[] = {{272, 252}, {268, 276}, {276, 298}, {292, 314}, {310, 318}, {328, 312},
-                             {342, 296}, {348, 274}, {344, 252}, {306, 290},
-                             {308, 270}, {288, 262}, {328, 262}};
-    for (const QPointF &c : curls)
+    const QPointF curls[] = {{272, 252}, {268, 276}, {276, 298}, {292, 314}, {310, 318}, {328, 312}, {342, 296},
+                             {348, 274}, {344, 252}, {306, 290}, {308, 270}, {288, 262}, {328, 262}};
+    for (const QPointF& c : curls)
         beard = beard.united(circle(c, 21));
     toonShape(p, beard, fur, 0.85);
     // Face.
@@ -278,8 +286,7 @@ void drawSanta(QPainter &p)
     brows.addRoundedRect(QRectF(312, 214, 20, 6), 3, 3);
     outlined(p, brows, fur, kInk, 2);
     // Moustache, nose, and a mouth singing "ho-ho".
-    const QPainterPath tache =
-        ellipsePath(QRectF(280, 248, 30, 17)).united(ellipsePath(QRectF(306, 248, 30, 17)));
+    const QPainterPath tache = ellipsePath(QRectF(280, 248, 30, 17)).united(ellipsePath(QRectF(306, 248, 30, 17)));
     toonShape(p, tache, fur, 0.85);
     outlined(p, ellipsePath(QRectF(300, 266, 16, 12)), QColor(120, 20, 30), kInk, 2.5);
     toonShape(p, circle({308, 246}, 9), QColor(255, 150, 140), 0.8);
@@ -298,10 +305,10 @@ void drawSanta(QPainter &p)
     toonShape(p, circle({372, 208}, 12), fur, 0.85);
 }
 
-void speechBubble(QPainter &p)
+void speechBubble(QPainter& p)
 {
-    const QPainterPath bubble = ellipsePath(QRectF(232, 40, 172, 82))
-                                    .united(polygonPath({{300, 112}, {326, 118}, {316, 168}}));
+    const QPainterPath bubble =
+        ellipsePath(QRectF(232, 40, 172, 82)).united(polygonPath({{300, 112}, {326, 118}, {316, 168}}));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 30, 80));
     p.drawPath(bubble.translated(5, 5));
@@ -310,7 +317,7 @@ void speechBubble(QPainter &p)
     outlined(p, text, QColor(220, 30, 40), kInk, 2);
 }
 
-void snowfall(QPainter &p, Rng &rng)
+void snowfall(QPainter& p, Rng& rng)
 {
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 110; ++i) {

@@ -11,14 +11,14 @@ namespace picgen {
 
 namespace {
 
-using Scene = std::function<void(QPainter &, QSizeF, Rng &)>;
+using Scene = std::function<void(QPainter&, QSizeF, Rng&)>;
 
-void sky(QPainter &p, QSizeF s, qreal horizon, const QColor &top, const QColor &bottom)
+void sky(QPainter& p, QSizeF s, qreal horizon, const QColor& top, const QColor& bottom)
 {
     p.fillRect(QRectF(0, 0, s.width(), horizon), linear({0, 0}, {0, horizon}, {{0, top}, {1, bottom}}));
 }
 
-void cloud(QPainter &p, QPointF c, qreal w)
+void cloud(QPainter& p, QPointF c, qreal w)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 210));
@@ -27,15 +27,15 @@ void cloud(QPainter &p, QPointF c, qreal w)
     p.drawEllipse(QRectF(c.x() - w * 0.02, c.y() - w * 0.2, w * 0.34, w * 0.3));
 }
 
-void seaside(QPainter &p, QSizeF s, Rng &rng)
+void seaside(QPainter& p, QSizeF s, Rng& rng)
 {
     const qreal horizon = s.height() * 0.48;
     sky(p, s, horizon, QColor(60, 130, 220), QColor(190, 225, 250));
     cloud(p, {s.width() * 0.25, s.height() * 0.18}, 60);
     cloud(p, {s.width() * 0.75, s.height() * 0.12}, 44);
     p.setPen(Qt::NoPen);
-    p.setBrush(radial({s.width() * 0.82, s.height() * 0.22}, 26, {{0, QColor(255, 255, 230)}, {0.4, QColor(255, 250, 200)},
-                                                                 {1, QColor(255, 250, 200, 0)}}));
+    p.setBrush(radial({s.width() * 0.82, s.height() * 0.22}, 26,
+                      {{0, QColor(255, 255, 230)}, {0.4, QColor(255, 250, 200)}, {1, QColor(255, 250, 200, 0)}}));
     p.drawEllipse(QPointF(s.width() * 0.82, s.height() * 0.22), 26, 26);
     p.fillRect(QRectF(0, horizon, s.width(), s.height() * 0.3),
                linear({0, horizon}, {0, s.height() * 0.78}, {{0, QColor(20, 90, 160)}, {1, QColor(60, 170, 190)}}));
@@ -59,8 +59,8 @@ void seaside(QPainter &p, QSizeF s, Rng &rng)
     beach.lineTo(0, s.height());
     beach.closeSubpath();
     p.setPen(Qt::NoPen);
-    p.setBrush(linear({0, s.height() * 0.7}, {0, s.height()}, {{0, QColor(200, 186, 150)}, {0.12, QColor(240, 222, 176)},
-                                                                 {1, QColor(210, 180, 120)}}));
+    p.setBrush(linear({0, s.height() * 0.7}, {0, s.height()},
+                      {{0, QColor(200, 186, 150)}, {0.12, QColor(240, 222, 176)}, {1, QColor(210, 180, 120)}}));
     p.drawPath(beach);
     p.setPen(QPen(QColor(255, 255, 255, 200), 2.5, Qt::SolidLine, Qt::RoundCap)); // surf
     p.setBrush(Qt::NoBrush);
@@ -82,7 +82,7 @@ void seaside(QPainter &p, QSizeF s, Rng &rng)
     p.drawRoundedRect(QRectF(s.width() * 0.55, s.height() * 0.86, 44, 10), 3, 3); // a towel
 }
 
-void dacha(QPainter &p, QSizeF s, Rng &rng)
+void dacha(QPainter& p, QSizeF s, Rng& rng)
 {
     const qreal horizon = s.height() * 0.5;
     sky(p, s, horizon, QColor(100, 160, 230), QColor(220, 235, 245));
@@ -102,8 +102,8 @@ void dacha(QPainter &p, QSizeF s, Rng &rng)
         p.drawLine(QPointF(house.left(), y), QPointF(house.right(), y));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(140, 40, 40));
-    p.drawPath(polygonPath({{house.left() - 8, house.top()}, {house.center().x(), house.top() - 30},
-                            {house.right() + 8, house.top()}}));
+    p.drawPath(polygonPath(
+        {{house.left() - 8, house.top()}, {house.center().x(), house.top() - 30}, {house.right() + 8, house.top()}}));
     p.setBrush(QColor(250, 240, 200));
     p.drawRect(QRectF(house.center().x() - 10, house.top() + 12, 20, 16));
     p.setPen(QPen(QColor(250, 250, 250), 2));
@@ -113,8 +113,11 @@ void dacha(QPainter &p, QSizeF s, Rng &rng)
     p.setPen(Qt::NoPen);
     for (qreal x = 4; x < s.width(); x += 10) {
         p.setBrush(QColor(230, 225, 210));
-        p.drawPath(polygonPath({{x, s.height() * 0.82}, {x + 3, s.height() * 0.77}, {x + 6, s.height() * 0.82},
-                                {x + 6, s.height() * 0.95}, {x, s.height() * 0.95}}));
+        p.drawPath(polygonPath({{x, s.height() * 0.82},
+                                {x + 3, s.height() * 0.77},
+                                {x + 6, s.height() * 0.82},
+                                {x + 6, s.height() * 0.95},
+                                {x, s.height() * 0.95}}));
     }
     p.fillRect(QRectF(0, s.height() * 0.86, s.width(), 3), QColor(210, 205, 190));
     for (int i = 0; i < 7; ++i) {
@@ -123,9 +126,10 @@ void dacha(QPainter &p, QSizeF s, Rng &rng)
     }
 }
 
-void catPortrait(QPainter &p, QSizeF s, Rng &rng)
+void catPortrait(QPainter& p, QSizeF s, Rng& rng)
 {
-    p.fillRect(QRectF(QPointF(0, 0), s), linear({0, 0}, {s.width(), s.height()}, {{0, QColor(120, 90, 70)}, {1, QColor(60, 40, 35)}}));
+    p.fillRect(QRectF(QPointF(0, 0), s),
+               linear({0, 0}, {s.width(), s.height()}, {{0, QColor(120, 90, 70)}, {1, QColor(60, 40, 35)}}));
     const QPointF c(s.width() / 2, s.height() * 0.58);
     const qreal r = s.width() * 0.36;
     const QColor fur(230, 140, 50);
@@ -138,13 +142,14 @@ void catPortrait(QPainter &p, QSizeF s, Rng &rng)
         p.drawPath(polygonPath({c + QPointF(side * r * 0.8, -r * 0.45), c + QPointF(side * r * 0.72, -r * 1.0),
                                 c + QPointF(side * r * 0.38, -r * 0.78)}));
     }
-    p.setBrush(radial(c + QPointF(-r * 0.3, -r * 0.4), r * 1.6, {{0, shade(fur, 1.25)}, {0.6, fur}, {1, shade(fur, 0.6)}}));
+    p.setBrush(
+        radial(c + QPointF(-r * 0.3, -r * 0.4), r * 1.6, {{0, shade(fur, 1.25)}, {0.6, fur}, {1, shade(fur, 0.6)}}));
     p.drawEllipse(QRectF(c.x() - r, c.y() - r * 0.9, 2 * r, 1.8 * r));
     p.setPen(QPen(shade(fur, 0.7), 3, Qt::SolidLine, Qt::RoundCap)); // tabby stripes
     for (int i = -1; i <= 1; ++i)
         p.drawLine(c + QPointF(i * 9, -r * 0.85), c + QPointF(i * 6, -r * 0.5));
-    strands(p, rng, ellipsePath(QRectF(c.x() - r, c.y() - r * 0.9, 2 * r, 1.8 * r)), 900, 7,
-            shade(fur, 1.35), shade(fur, 0.6), 1.6);
+    strands(p, rng, ellipsePath(QRectF(c.x() - r, c.y() - r * 0.9, 2 * r, 1.8 * r)), 900, 7, shade(fur, 1.35),
+            shade(fur, 0.6), 1.6);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(250, 240, 220));
     p.drawEllipse(QRectF(c.x() - r * 0.45, c.y() + r * 0.05, r * 0.9, r * 0.6)); // muzzle
@@ -168,12 +173,12 @@ void catPortrait(QPainter &p, QSizeF s, Rng &rng)
             p.drawLine(c + QPointF(side * r * 0.3, r * 0.28), c + QPointF(side * r * 1.1, r * (0.12 + i * 0.14)));
 }
 
-void winterForest(QPainter &p, QSizeF s, Rng &rng)
+void winterForest(QPainter& p, QSizeF s, Rng& rng)
 {
     const qreal horizon = s.height() * 0.62;
     sky(p, s, horizon, QColor(120, 170, 230), QColor(230, 240, 250));
-    p.fillRect(QRectF(0, horizon, s.width(), s.height()), linear({0, horizon}, {0, s.height()},
-                                                                   {{0, QColor(225, 235, 250)}, {1, QColor(250, 252, 255)}}));
+    p.fillRect(QRectF(0, horizon, s.width(), s.height()),
+               linear({0, horizon}, {0, s.height()}, {{0, QColor(225, 235, 250)}, {1, QColor(250, 252, 255)}}));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(70, 100, 90));
     for (int i = 0; i < 12; ++i) { // spruces far off
@@ -191,8 +196,8 @@ void winterForest(QPainter &p, QSizeF s, Rng &rng)
             p.drawLine(QPointF(x + w / 2, y), QPointF(x + w / 2 + dir * rng.range(10, 22), y - rng.range(6, 14)));
         }
         p.setPen(Qt::NoPen);
-        p.setBrush(linear({x, 0}, {x + w, 0}, {{0, QColor(255, 255, 252)}, {0.5, QColor(236, 236, 230)},
-                                              {1, QColor(170, 170, 175)}}));
+        p.setBrush(linear({x, 0}, {x + w, 0},
+                          {{0, QColor(255, 255, 252)}, {0.5, QColor(236, 236, 230)}, {1, QColor(170, 170, 175)}}));
         p.drawRect(QRectF(x, 0, w, s.height() * 0.86));
         p.setBrush(QColor(40, 40, 40));
         for (int k = 0; k < 9; ++k)
@@ -206,15 +211,15 @@ void winterForest(QPainter &p, QSizeF s, Rng &rng)
     p.drawLine(QPointF(s.width() * 0.18, s.height()), QPointF(s.width() * 0.63, horizon + 6));
 }
 
-void sunsetFishing(QPainter &p, QSizeF s, Rng &rng)
+void sunsetFishing(QPainter& p, QSizeF s, Rng& rng)
 {
     const qreal horizon = s.height() * 0.55;
     sky(p, s, horizon, QColor(90, 60, 130), QColor(255, 170, 80));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 210, 120));
     p.drawEllipse(QPointF(s.width() * 0.62, horizon), 20, 20);
-    p.fillRect(QRectF(0, horizon, s.width(), s.height()), linear({0, horizon}, {0, s.height()},
-                                                                   {{0, QColor(200, 110, 70)}, {1, QColor(40, 30, 60)}}));
+    p.fillRect(QRectF(0, horizon, s.width(), s.height()),
+               linear({0, horizon}, {0, s.height()}, {{0, QColor(200, 110, 70)}, {1, QColor(40, 30, 60)}}));
     p.setPen(QPen(QColor(255, 220, 140, 160), 1.5));
     for (int i = 0; i < 14; ++i) { // the sun's path on the water
         const qreal y = horizon + 4 + i * 4;
@@ -227,8 +232,10 @@ void sunsetFishing(QPainter &p, QSizeF s, Rng &rng)
     // The boat and the fisherman, in silhouette.
     const QColor dark(25, 18, 30);
     p.setBrush(dark);
-    p.drawPath(polygonPath({{s.width() * 0.2, s.height() * 0.74}, {s.width() * 0.5, s.height() * 0.74},
-                            {s.width() * 0.46, s.height() * 0.8}, {s.width() * 0.24, s.height() * 0.8}}));
+    p.drawPath(polygonPath({{s.width() * 0.2, s.height() * 0.74},
+                            {s.width() * 0.5, s.height() * 0.74},
+                            {s.width() * 0.46, s.height() * 0.8},
+                            {s.width() * 0.24, s.height() * 0.8}}));
     p.drawEllipse(QPointF(s.width() * 0.34, s.height() * 0.6), 5, 5);
     p.drawRoundedRect(QRectF(s.width() * 0.34 - 7, s.height() * 0.62, 14, 18), 4, 4);
     p.setPen(QPen(dark, 1.5));
@@ -237,12 +244,14 @@ void sunsetFishing(QPainter &p, QSizeF s, Rng &rng)
     p.drawLine(QPointF(s.width() * 0.7, s.height() * 0.42), QPointF(s.width() * 0.74, s.height() * 0.78));
 }
 
-void campfire(QPainter &p, QSizeF s, Rng &rng)
+void campfire(QPainter& p, QSizeF s, Rng& rng)
 {
-    p.fillRect(QRectF(QPointF(0, 0), s), linear({0, 0}, {0, s.height()}, {{0, QColor(10, 14, 40)}, {1, QColor(30, 20, 30)}}));
+    p.fillRect(QRectF(QPointF(0, 0), s),
+               linear({0, 0}, {0, s.height()}, {{0, QColor(10, 14, 40)}, {1, QColor(30, 20, 30)}}));
     const QPointF base(s.width() / 2, s.height() * 0.78);
     p.setPen(Qt::NoPen);
-    p.setBrush(radial(base - QPointF(0, 20), s.width() * 0.6, {{0, QColor(255, 160, 60, 200)}, {1, QColor(255, 120, 40, 0)}}));
+    p.setBrush(
+        radial(base - QPointF(0, 20), s.width() * 0.6, {{0, QColor(255, 160, 60, 200)}, {1, QColor(255, 120, 40, 0)}}));
     p.drawRect(QRectF(QPointF(0, 0), s));
     p.setBrush(QColor(80, 50, 30));
     p.save();
@@ -273,7 +282,7 @@ void campfire(QPainter &p, QSizeF s, Rng &rng)
 
 // A photograph: the scene with a slightly soft focus, grain, a warm fade and
 // a white border.
-QImage photo(QSize size, const Scene &scene, std::uint64_t seed)
+QImage photo(QSize size, const Scene& scene, std::uint64_t seed)
 {
     const int border = 7;
     QImage shot = newCanvas(size.width() - 2 * border, size.height() - 2 * border, Qt::black);
@@ -297,7 +306,7 @@ QImage photo(QSize size, const Scene &scene, std::uint64_t seed)
     return print;
 }
 
-void pin(QPainter &p, const QImage &print, QPointF centre, qreal angle, const QColor &tape)
+void pin(QPainter& p, const QImage& print, QPointF centre, qreal angle, const QColor& tape)
 {
     p.save();
     p.translate(centre);
@@ -338,7 +347,9 @@ QImage drawCollage()
         p.setPen(Qt::NoPen);
         for (int i = 0; i < 2600; ++i) {
             const int v = rng.below(3);
-            p.setBrush(v == 0 ? QColor(120, 76, 40, 120) : v == 1 ? QColor(230, 190, 140, 110) : QColor(90, 56, 30, 90));
+            p.setBrush(v == 0       ? QColor(120, 76, 40, 120)
+                           : v == 1 ? QColor(230, 190, 140, 110)
+                                    : QColor(90, 56, 30, 90));
             p.drawEllipse(QPointF(rng.range(0, 525), rng.range(0, 400)), rng.range(0.6, 2), rng.range(0.6, 1.6));
         }
     }
@@ -356,7 +367,8 @@ QImage drawCollage()
     p.save();
     p.translate(262, 38);
     p.rotate(-2);
-    const QPainterPath caption = fittedTextPath(font(Face::SansBold, 46), QStringLiteral("ВОТ ТАК МЫ ОТДЫХАЛИ!"), {0, 0}, 500);
+    const QPainterPath caption =
+        fittedTextPath(font(Face::SansBold, 46), QStringLiteral("ВОТ ТАК МЫ ОТДЫХАЛИ!"), {0, 0}, 500);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 110));
     p.drawPath(caption.translated(4, 5));

@@ -10,22 +10,25 @@ namespace picgen {
 
 namespace {
 
-void putLe16(QByteArray &out, int v)
+void putLe16(QByteArray& out, int v)
 {
     out.append(char(v & 0xff));
     out.append(char((v >> 8) & 0xff));
 }
 
-void putLe32(QByteArray &out, quint32 v)
+void putLe32(QByteArray& out, quint32 v)
 {
     for (int i = 0; i < 4; ++i)
         out.append(char((v >> (8 * i)) & 0xff));
 }
 
-int paddedRow(int bytes) { return (bytes + 3) & ~3; }
+int paddedRow(int bytes)
+{
+    return (bytes + 3) & ~3;
+}
 
-void putInfoHeader(QByteArray &out, int width, int height, int bitCount, quint32 sizeImage,
-                   int pixelsPerMetre, int coloursUsed)
+void putInfoHeader(QByteArray& out, int width, int height, int bitCount, quint32 sizeImage, int pixelsPerMetre,
+                   int coloursUsed)
 {
     putLe32(out, 40);
     putLe32(out, quint32(width));
@@ -42,21 +45,21 @@ void putInfoHeader(QByteArray &out, int width, int height, int bitCount, quint32
 
 struct JpegMemoryDest {
     jpeg_destination_mgr mgr;
-    QByteArray *out;
+    QByteArray* out;
     unsigned char buffer[16384];
 };
 
 void initDest(j_compress_ptr cinfo)
 {
-    auto *d = reinterpret_cast<JpegMemoryDest *>(cinfo->dest);
+    auto* d = reinterpret_cast<JpegMemoryDest*>(cinfo->dest);
     d->mgr.next_output_byte = d->buffer;
     d->mgr.free_in_buffer = sizeof d->buffer;
 }
 
 boolean emptyDest(j_compress_ptr cinfo)
 {
-    auto *d = reinterpret_cast<JpegMemoryDest *>(cinfo->dest);
-    d->out->append(reinterpret_cast<const char *>(d->buffer), sizeof d->buffer);
+    auto* d = reinterpret_cast<JpegMemoryDest*>(cinfo->dest);
+    d->out->append(reinterpret_cast<const char*>(d->buffer), sizeof d->buffer);
     d->mgr.next_output_byte = d->buffer;
     d->mgr.free_in_buffer = sizeof d->buffer;
     return TRUE;
@@ -64,9 +67,8 @@ boolean emptyDest(j_compress_ptr cinfo)
 
 void termDest(j_compress_ptr cinfo)
 {
-    auto *d = reinterpret_cast<JpegMemoryDest *>(cinfo->dest);
-    d->out->append(reinterpret_cast<const char *>(d->buffer),
-                   int(sizeof d->buffer - d->mgr.free_in_buffer));
+    auto* d = reinterpret_cast<JpegMemoryDest*>(cinfo->dest);
+    d->out->append(reinterpret_cast<const char*>(d->buffer), int(sizeof d->buffer - d->mgr.free_in_buffer));
 }
 
 [[noreturn]] void jpegFailed(j_common_ptr cinfo)
@@ -79,18 +81,18 @@ void termDest(j_compress_ptr cinfo)
 
 } // namespace
 
-QByteArray encodeJpeg(const QImage &image, const JpegOptions &options)
+QByteArray encodeJpeg(const QImage& image, const JpegOptions& options)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     QByteArray out;
 
-    jpeg_compress_struct cinfo {};
-    jpeg_error_mgr jerr {};
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr jerr{};
     cinfo.err = jpeg_std_error(&jerr);
     jerr.error_exit = jpegFailed;
     jpeg_create_compress(&cinfo);
 
-    JpegMemoryDest dest {};
+    JpegMemoryDest dest{};
     dest.out = &out;
     dest.mgr.init_destination = initDest;
     dest.mgr.empty_output_buffer = emptyDest;
@@ -133,7 +135,7 @@ QByteArray encodeJpeg(const QImage &image, const JpegOptions &options)
     return out;
 }
 
-QByteArray encodeBmp(const QImage &image)
+QByteArray encodeBmp(const QImage& image)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     const int w = rgb.width();
@@ -150,7 +152,7 @@ QByteArray encodeBmp(const QImage &image)
     putInfoHeader(out, w, h, 24, dataSize, 3780, 0);
 
     for (int y = h - 1; y >= 0; --y) {
-        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         for (int x = 0; x < w; ++x) {
             out.append(char(qBlue(line[x])));
             out.append(char(qGreen(line[x])));
@@ -161,7 +163,7 @@ QByteArray encodeBmp(const QImage &image)
     return out;
 }
 
-QByteArray encodeIco(const IndexedIcon &icon)
+QByteArray encodeIco(const IndexedIcon& icon)
 {
     const int n = icon.size;
     const int bpp = icon.bitsPerPixel;
@@ -216,7 +218,7 @@ QByteArray encodeIco(const IndexedIcon &icon)
     return out;
 }
 
-IndexedIcon quantizeIcon(const QImage &argb, const QVector<QRgb> &palette, int bitsPerPixel)
+IndexedIcon quantizeIcon(const QImage& argb, const QVector<QRgb>& palette, int bitsPerPixel)
 {
     const QImage img = argb.convertToFormat(QImage::Format_ARGB32);
     IndexedIcon icon;
@@ -249,9 +251,8 @@ IndexedIcon quantizeIcon(const QImage &argb, const QVector<QRgb> &palette, int b
 
 QVector<QRgb> vgaPalette()
 {
-    return {0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080,
-            0xff008080, 0xffc0c0c0, 0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00,
-            0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff};
+    return {0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080, 0xff008080, 0xffc0c0c0,
+            0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00, 0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff};
 }
 
 QVector<QRgb> richPalette256()
@@ -272,7 +273,7 @@ QVector<QRgb> richPalette256()
     return pal;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
+bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))

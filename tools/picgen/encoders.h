@@ -16,10 +16,10 @@ struct JpegOptions {
     int quality = 90;
 };
 
-QByteArray encodeJpeg(const QImage &image, const JpegOptions &options);
+QByteArray encodeJpeg(const QImage& image, const JpegOptions& options);
 
 // 24-bit bottom-up BMP with a BITMAPINFOHEADER and 96 dpi resolution.
-QByteArray encodeBmp(const QImage &image);
+QByteArray encodeBmp(const QImage& image);
 
 // A one-image ICO. `indices` holds one palette index per pixel (row-major,
 // top row first); `opaque` marks the pixels that belong to the shape.
@@ -31,15 +31,15 @@ struct IndexedIcon {
     QVector<bool> opaque;
 };
 
-QByteArray encodeIco(const IndexedIcon &icon);
+QByteArray encodeIco(const IndexedIcon& icon);
 
 // Reduces an antialiased ARGB drawing to a palette: pixels at least half
 // opaque keep their nearest palette colour, the rest become transparent.
-IndexedIcon quantizeIcon(const QImage &argb, const QVector<QRgb> &palette, int bitsPerPixel);
+IndexedIcon quantizeIcon(const QImage& argb, const QVector<QRgb>& palette, int bitsPerPixel);
 
 QVector<QRgb> vgaPalette();
 QVector<QRgb> richPalette256();
 
-bool writeFile(const QString &path, const QByteArray &bytes);
+bool writeFile(const QString& path, const QByteArray& bytes);
 
 } // namespace picgen

@@ -13,7 +13,7 @@ namespace {
 
 const QPointF kFace(262, 206);
 
-void softBlob(QPainter &p, QPointF c, qreal rx, qreal ry, const QColor &colour)
+void softBlob(QPainter& p, QPointF c, qreal rx, qreal ry, const QColor& colour)
 {
     QColor clear = colour;
     clear.setAlpha(0);
@@ -48,10 +48,10 @@ QPainterPath beardShape()
     return b;
 }
 
-void background(QPainter &p, Rng &rng)
+void background(QPainter& p, Rng& rng)
 {
-    p.fillRect(QRectF(0, 0, 526, 480), linear({0, 0}, {200, 480}, {{0, QColor(40, 52, 78)}, {0.6, QColor(18, 22, 38)},
-                                                                  {1, QColor(8, 8, 16)}}));
+    p.fillRect(QRectF(0, 0, 526, 480),
+               linear({0, 0}, {200, 480}, {{0, QColor(40, 52, 78)}, {0.6, QColor(18, 22, 38)}, {1, QColor(8, 8, 16)}}));
     softBlob(p, {150, 120}, 260, 220, QColor(110, 130, 170, 110)); // cold light behind the head
     softBlob(p, {470, 400}, 200, 200, QColor(0, 0, 0, 140));
     // Blown snow: long pale smears.
@@ -63,7 +63,7 @@ void background(QPainter &p, Rng &rng)
     }
 }
 
-void coat(QPainter &p, Rng &rng)
+void coat(QPainter& p, Rng& rng)
 {
     QPainterPath body;
     body.moveTo(0, 480);
@@ -72,7 +72,8 @@ void coat(QPainter &p, Rng &rng)
     body.cubicTo(460, 320, 516, 380, 526, 480);
     body.closeSubpath();
     p.setPen(Qt::NoPen);
-    p.setBrush(linear({60, 300}, {470, 480}, {{0, QColor(150, 30, 40)}, {0.45, QColor(110, 16, 28)}, {1, QColor(40, 6, 12)}}));
+    p.setBrush(
+        linear({60, 300}, {470, 480}, {{0, QColor(150, 30, 40)}, {0.45, QColor(110, 16, 28)}, {1, QColor(40, 6, 12)}}));
     p.drawPath(body);
     p.save();
     p.setClipPath(body);
@@ -109,15 +110,17 @@ void coat(QPainter &p, Rng &rng)
     strands(p, rng, collar, 400, 14, QColor(250, 250, 255), QColor(110, 115, 130), 0.2);
 }
 
-void staff(QPainter &p)
+void staff(QPainter& p)
 {
     // A silver staff topped with a cold crystal, held in a red mitten.
     p.setPen(Qt::NoPen);
-    p.setBrush(linear({432, 0}, {452, 0}, {{0, QColor(90, 100, 120)}, {0.4, QColor(220, 228, 240)}, {1, QColor(60, 66, 80)}}));
+    p.setBrush(
+        linear({432, 0}, {452, 0}, {{0, QColor(90, 100, 120)}, {0.4, QColor(220, 228, 240)}, {1, QColor(60, 66, 80)}}));
     p.drawRect(QRectF(432, 96, 20, 384));
     softBlob(p, {442, 70}, 70, 70, QColor(150, 200, 255, 150));
     const QPainterPath crystal = polygonPath({{442, 22}, {462, 58}, {456, 100}, {442, 112}, {428, 100}, {422, 58}});
-    p.setBrush(linear({422, 30}, {462, 110}, {{0, QColor(240, 250, 255)}, {0.5, QColor(150, 200, 240)}, {1, QColor(60, 100, 170)}}));
+    p.setBrush(linear({422, 30}, {462, 110},
+                      {{0, QColor(240, 250, 255)}, {0.5, QColor(150, 200, 240)}, {1, QColor(60, 100, 170)}}));
     p.drawPath(crystal);
     p.setPen(QPen(QColor(255, 255, 255, 160), 1.5));
     p.drawLine(QPointF(442, 22), QPointF(442, 112));
@@ -130,7 +133,7 @@ void staff(QPainter &p)
     p.drawRoundedRect(QRectF(404, 354, 74, 20), 9, 9);
 }
 
-void hat(QPainter &p, Rng &rng)
+void hat(QPainter& p, Rng& rng)
 {
     QPainterPath dome;
     dome.moveTo(192, 150);
@@ -156,7 +159,7 @@ void hat(QPainter &p, Rng &rng)
     strands(p, rng, band, 500, 10, QColor(255, 255, 255), QColor(110, 116, 130), 0.3);
 }
 
-void face(QPainter &p)
+void face(QPainter& p)
 {
     const QColor skin(214, 150, 124);
     p.setPen(Qt::NoPen);
@@ -197,11 +200,12 @@ void face(QPainter &p)
     softBlob(p, {255, 229}, 5, 4, QColor(255, 220, 200, 170));
 }
 
-void beard(QPainter &p, Rng &rng)
+void beard(QPainter& p, Rng& rng)
 {
     const QPainterPath b = beardShape();
     p.setPen(Qt::NoPen);
-    p.setBrush(linear({180, 220}, {380, 470}, {{0, QColor(226, 230, 238)}, {0.5, QColor(170, 176, 190)}, {1, QColor(70, 74, 90)}}));
+    p.setBrush(linear({180, 220}, {380, 470},
+                      {{0, QColor(226, 230, 238)}, {0.5, QColor(170, 176, 190)}, {1, QColor(70, 74, 90)}}));
     p.drawPath(b);
     strands(p, rng, b, 2200, 60, QColor(255, 255, 255), QColor(70, 76, 92), 0.9);
     // The moustache droops in two heavy hanks past a mouth set hard.
@@ -233,7 +237,7 @@ QPainterPath brow(qreal side)
     return b;
 }
 
-void brows(QPainter &p, Rng &rng)
+void brows(QPainter& p, Rng& rng)
 {
     for (qreal side : {-1.0, 1.0}) {
         const QPainterPath b = brow(side);
@@ -251,7 +255,7 @@ void brows(QPainter &p, Rng &rng)
 
 // Last touches over the paint: hard glints in the eyes (he is watching you)
 // and the crease of the scowl.
-void accents(QPainter &p)
+void accents(QPainter& p)
 {
     p.setPen(Qt::NoPen);
     for (qreal side : {-1.0, 1.0}) {
@@ -264,10 +268,10 @@ void accents(QPainter &p)
 }
 
 // The weave of the canvas, faint over the paint.
-void canvasWeave(QImage &img)
+void canvasWeave(QImage& img)
 {
     for (int y = 0; y < img.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x) {
             const int weave = (x % 3 == 0 ? 2 : -1) + (y % 3 == 0 ? 2 : -1);
             const QRgb c = line[x];
@@ -312,7 +316,8 @@ QImage drawGrimFrost()
             QPainter m(&mask);
             beginPainting(m);
             m.setPen(Qt::NoPen);
-            m.setBrush(radial(faceArea.center(), 110, {{0, QColor(0, 0, 0, 170)}, {0.7, QColor(0, 0, 0, 120)}, {1, QColor(0, 0, 0, 0)}}));
+            m.setBrush(radial(faceArea.center(), 110,
+                              {{0, QColor(0, 0, 0, 170)}, {0.7, QColor(0, 0, 0, 120)}, {1, QColor(0, 0, 0, 0)}}));
             m.drawRect(mask.rect());
             m.setCompositionMode(QPainter::CompositionMode_SourceIn);
             m.drawImage(0, 0, under);

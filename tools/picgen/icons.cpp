@@ -41,8 +41,8 @@ QImage drawSkullIcon(int size)
     skull = skull.subtracted(notch);
 
     outlined(p, skull,
-             radial({100, 70}, 200, {{0, QColor(100, 255, 80)}, {0.35, bone}, {0.8, QColor(20, 150, 30)},
-                                     {1, QColor(0, 100, 20)}}),
+             radial({100, 70}, 200,
+                    {{0, QColor(100, 255, 80)}, {0.35, bone}, {0.8, QColor(20, 150, 30)}, {1, QColor(0, 100, 20)}}),
              ink, outline);
 
     // Eye sockets, slightly slanted, and the nose.
@@ -93,8 +93,8 @@ QImage drawTickIcon(int size)
     p.scale(size / 256.0, size / 256.0);
     const QColor ink(20, 20, 20);
     outlined(p, ellipsePath(QRectF(12, 12, 232, 232)),
-             radial({100, 90}, 190, {{0, Qt::white}, {0.7, QColor(250, 250, 250)}, {1, QColor(185, 185, 185)}}),
-             ink, lineUnits(size, 10, 1.2));
+             radial({100, 90}, 190, {{0, Qt::white}, {0.7, QColor(250, 250, 250)}, {1, QColor(185, 185, 185)}}), ink,
+             lineUnits(size, 10, 1.2));
     QPainterPath tick;
     tick.moveTo(58, 132);
     tick.lineTo(108, 186);
@@ -117,8 +117,11 @@ QImage drawSmileyIcon(int size)
     p.scale(size / 256.0, size / 256.0);
     const QColor ink(15, 15, 10);
     outlined(p, ellipsePath(QRectF(10, 10, 236, 236)),
-             radial({100, 86}, 210, {{0, QColor(255, 255, 150)}, {0.25, QColor(255, 250, 40)},
-                                     {0.75, QColor(250, 220, 0)}, {1, QColor(150, 130, 0)}}),
+             radial({100, 86}, 210,
+                    {{0, QColor(255, 255, 150)},
+                     {0.25, QColor(255, 250, 40)},
+                     {0.75, QColor(250, 220, 0)},
+                     {1, QColor(150, 130, 0)}}),
              ink, lineUnits(size, 12, 1.2));
     p.setPen(Qt::NoPen);
     p.setBrush(ink);
@@ -145,7 +148,8 @@ QImage drawLetteringIcon(int size)
     // Blow the pair up to fill the square, leaving room for outline and shadow.
     const QRectF ink = q.united(bang).boundingRect();
     const qreal k = std::min(212 / ink.width(), 212 / ink.height());
-    const QTransform fit = QTransform::fromTranslate(124, 124).scale(k, k).translate(-ink.center().x(), -ink.center().y());
+    const QTransform fit =
+        QTransform::fromTranslate(124, 124).scale(k, k).translate(-ink.center().x(), -ink.center().y());
     q = fit.map(q);
     bang = fit.map(bang);
     const QColor deepRed(120, 0, 0);
@@ -153,11 +157,11 @@ QImage drawLetteringIcon(int size)
     p.setBrush(QColor(40, 0, 0, 200));
     p.drawPath(q.translated(10, 10));
     p.drawPath(bang.translated(10, 10));
-    outlined(p, q, linear({0, 20}, {0, 230}, {{0, QColor(255, 255, 120)}, {0.5, QColor(255, 225, 0)},
-                                              {1, QColor(255, 150, 0)}}),
-             QColor(220, 20, 0), 24);
-    outlined(p, bang, linear({0, 20}, {0, 230}, {{0, QColor(255, 80, 60)}, {1, QColor(200, 0, 0)}}),
-             deepRed, 18);
+    outlined(
+        p, q,
+        linear({0, 20}, {0, 230}, {{0, QColor(255, 255, 120)}, {0.5, QColor(255, 225, 0)}, {1, QColor(255, 150, 0)}}),
+        QColor(220, 20, 0), 24);
+    outlined(p, bang, linear({0, 20}, {0, 230}, {{0, QColor(255, 80, 60)}, {1, QColor(200, 0, 0)}}), deepRed, 18);
     return img;
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 int failures = 0;
 
-void save(const QDir &dir, const QString &name, const QByteArray &bytes)
+void save(const QDir& dir, const QString& name, const QByteArray& bytes)
 {
     const QString path = dir.filePath(name);
     if (!writeFile(path, bytes)) {
@@ -29,12 +29,18 @@ void save(const QDir &dir, const QString &name, const QByteArray &bytes)
     }
 }
 
-JpegOptions baseline420() { return {false, true, 90}; }
-JpegOptions baseline444() { return {false, false, 92}; }
+JpegOptions baseline420()
+{
+    return {false, true, 90};
+}
+JpegOptions baseline444()
+{
+    return {false, false, 92};
+}
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     if (argc < 2 || argc > 3) {
@@ -69,7 +75,7 @@ int main(int argc, char **argv)
     save(out, "form10.jpg", encodeJpeg(signs, baseline444()));
     save(out, "form11.jpg", encodeJpeg(sea, baseline444()));
 
-    auto shown = [](const QImage &img, int rows) { return img.copy(0, 0, img.width(), rows); };
+    auto shown = [](const QImage& img, int rows) { return img.copy(0, 0, img.width(), rows); };
     save(out, "thumb1.bmp", encodeBmp(makeThumbnail(shown(toilet, 489), ThumbKey::BottomTwoRows)));
     save(out, "thumb2.bmp", encodeBmp(makeThumbnail(collage, ThumbKey::LeftCorner)));
     save(out, "thumb3.bmp", encodeBmp(makeThumbnail(frost, ThumbKey::LeftCorner)));

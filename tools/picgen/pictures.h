@@ -6,23 +6,23 @@
 
 namespace picgen {
 
-QImage drawSplash();         // 400 x 400 title card
-QImage drawToiletCubicle();  // 387 x 512
-QImage drawCollage();        // 525 x 400
-QImage drawGrimFrost();      // 526 x 480, painted
-QImage drawCartoonSanta();   // 417 x 606
-QImage drawRoadSigns();      // 600 x 733
-QImage drawUnderwater();     // 600 x 450
-QImage drawAbout();          // 100 x 50
+QImage drawSplash(); // 400 x 400 title card
+QImage drawToiletCubicle(); // 387 x 512
+QImage drawCollage(); // 525 x 400
+QImage drawGrimFrost(); // 526 x 480, painted
+QImage drawCartoonSanta(); // 417 x 606
+QImage drawRoadSigns(); // 600 x 733
+QImage drawUnderwater(); // 600 x 450
+QImage drawAbout(); // 100 x 50
 
 // Which frame pixels share the bottom-left pixel's colour. The picture
 // button paints that colour in its face colour, so this shapes the button.
 enum class ThumbKey {
     BottomTwoRows, // all 140 pixels of the two bottom rows
-    BottomRow,     // the 70 pixels of the bottom row
-    LeftCorner     // only the two leftmost pixels of the bottom row
+    BottomRow, // the 70 pixels of the bottom row
+    LeftCorner // only the two leftmost pixels of the bottom row
 };
-QImage makeThumbnail(const QImage &shownPart, ThumbKey key); // 70 x 50
+QImage makeThumbnail(const QImage& shownPart, ThumbKey key); // 70 x 50
 
 // Icons, drawn as vectors at the requested size (ARGB, transparent ground).
 QImage drawSkullIcon(int size);

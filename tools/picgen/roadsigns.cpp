@@ -17,14 +17,14 @@ const QColor kWhite(252, 252, 250);
 const QColor kYellow(255, 200, 0);
 const QColor kEdge(90, 90, 90);
 
-using Pictogram = std::function<void(QPainter &)>;
+using Pictogram = std::function<void(QPainter&)>;
 
 // Thick round-ended strokes: the building block of sign pictograms.
-void limb(QPainter &p, std::initializer_list<QPointF> pts, qreal width, const QColor &c = kBlack)
+void limb(QPainter& p, std::initializer_list<QPointF> pts, qreal width, const QColor& c = kBlack)
 {
     QPainterPath path;
     bool first = true;
-    for (const QPointF &pt : pts) {
+    for (const QPointF& pt : pts) {
         first ? path.moveTo(pt) : path.lineTo(pt);
         first = false;
     }
@@ -33,14 +33,14 @@ void limb(QPainter &p, std::initializer_list<QPointF> pts, qreal width, const QC
     p.drawPath(path);
 }
 
-void dot(QPainter &p, QPointF c, qreal r, const QColor &colour = kBlack)
+void dot(QPainter& p, QPointF c, qreal r, const QColor& colour = kBlack)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
     p.drawEllipse(c, r, r);
 }
 
-void arrowHead(QPainter &p, QPointF tip, qreal angle, qreal size, const QColor &c)
+void arrowHead(QPainter& p, QPointF tip, qreal angle, qreal size, const QColor& c)
 {
     const QPointF dir(std::cos(angle), std::sin(angle)), side(-dir.y(), dir.x());
     p.setPen(Qt::NoPen);
@@ -49,22 +49,22 @@ void arrowHead(QPainter &p, QPointF tip, qreal angle, qreal size, const QColor &
 }
 
 // A walking person: foot line at y, overall height h, facing right.
-void walker(QPainter &p, qreal x, qreal footY, qreal h, const QColor &c = kBlack)
+void walker(QPainter& p, qreal x, qreal footY, qreal h, const QColor& c = kBlack)
 {
     const qreal u = h / 10;
     dot(p, {x + 0.6 * u, footY - 9.0 * u}, 1.1 * u, c);
     limb(p, {{x + 0.3 * u, footY - 7.4 * u}, {x - 0.2 * u, footY - 4.2 * u}}, 1.7 * u, c); // body
     limb(p, {{x - 0.2 * u, footY - 4.2 * u}, {x + 1.4 * u, footY - 2.2 * u}, {x + 1.9 * u, footY}}, 1.3 * u, c);
-    limb(p, {{x - 0.2 * u, footY - 4.2 * u}, {x - 1.5 * u, footY - 2.0 * u}, {x - 2.6 * u, footY - 0.4 * u}},
-         1.3 * u, c);
-    limb(p, {{x + 0.2 * u, footY - 7.0 * u}, {x + 1.6 * u, footY - 5.4 * u}, {x + 2.4 * u, footY - 4.2 * u}},
-         1.0 * u, c);
-    limb(p, {{x + 0.2 * u, footY - 7.0 * u}, {x - 1.2 * u, footY - 5.6 * u}, {x - 1.8 * u, footY - 4.4 * u}},
-         1.0 * u, c);
+    limb(p, {{x - 0.2 * u, footY - 4.2 * u}, {x - 1.5 * u, footY - 2.0 * u}, {x - 2.6 * u, footY - 0.4 * u}}, 1.3 * u,
+         c);
+    limb(p, {{x + 0.2 * u, footY - 7.0 * u}, {x + 1.6 * u, footY - 5.4 * u}, {x + 2.4 * u, footY - 4.2 * u}}, 1.0 * u,
+         c);
+    limb(p, {{x + 0.2 * u, footY - 7.0 * u}, {x - 1.2 * u, footY - 5.6 * u}, {x - 1.8 * u, footY - 4.4 * u}}, 1.0 * u,
+         c);
 }
 
 // A car seen from behind, centred on c, `w` wide.
-void carRear(QPainter &p, QPointF c, qreal w, const QColor &body)
+void carRear(QPainter& p, QPointF c, qreal w, const QColor& body)
 {
     const qreal u = w / 10;
     p.setPen(Qt::NoPen);
@@ -77,22 +77,24 @@ void carRear(QPainter &p, QPointF c, qreal w, const QColor &body)
     shell.addRect(QRectF(c.x() + 2.6 * u, c.y() + 2.2 * u, 2 * u, 2 * u));
     p.drawPath(shell.simplified());
     p.setBrush(kWhite);
-    p.drawPath(polygonPath({{c.x() - 3.0 * u, c.y() - 1.8 * u}, {c.x() - 2.2 * u, c.y() - 3.8 * u},
-                            {c.x() + 2.2 * u, c.y() - 3.8 * u}, {c.x() + 3.0 * u, c.y() - 1.8 * u}}));
+    p.drawPath(polygonPath({{c.x() - 3.0 * u, c.y() - 1.8 * u},
+                            {c.x() - 2.2 * u, c.y() - 3.8 * u},
+                            {c.x() + 2.2 * u, c.y() - 3.8 * u},
+                            {c.x() + 3.0 * u, c.y() - 1.8 * u}}));
     p.drawRect(QRectF(c.x() - 4.2 * u, c.y() + 0.2 * u, 1.4 * u, 0.9 * u));
     p.drawRect(QRectF(c.x() + 2.8 * u, c.y() + 0.2 * u, 1.4 * u, 0.9 * u));
 }
 
 // Sign shapes. Each draws into a 100-unit box centred on the origin.
 
-void shadowUnder(QPainter &p, const QPainterPath &shape)
+void shadowUnder(QPainter& p, const QPainterPath& shape)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 45));
     p.drawPath(shape.translated(3, 4));
 }
 
-void warning(QPainter &p, const Pictogram &picto, bool upsideDown = false)
+void warning(QPainter& p, const Pictogram& picto, bool upsideDown = false)
 {
     const qreal h = 86.6;
     QPainterPath outer = upsideDown ? polygonPath({{-50, -h / 2}, {50, -h / 2}, {0, h / 2}})
@@ -121,7 +123,7 @@ void warning(QPainter &p, const Pictogram &picto, bool upsideDown = false)
     }
 }
 
-void roundSign(QPainter &p, const QColor &ring, const QColor &field, qreal ringWidth = 11)
+void roundSign(QPainter& p, const QColor& ring, const QColor& field, qreal ringWidth = 11)
 {
     const QPainterPath disc = ellipsePath(QRectF(-48, -48, 96, 96));
     shadowUnder(p, disc);
@@ -133,7 +135,7 @@ void roundSign(QPainter &p, const QColor &ring, const QColor &field, qreal ringW
     p.drawEllipse(QRectF(-48 + ringWidth, -48 + ringWidth, 96 - 2 * ringWidth, 96 - 2 * ringWidth));
 }
 
-void squareSign(QPainter &p, const QColor &field, qreal height = 92)
+void squareSign(QPainter& p, const QColor& field, qreal height = 92)
 {
     QPainterPath plate;
     plate.addRoundedRect(QRectF(-46, -height / 2, 92, height), 8, 8);
@@ -148,7 +150,7 @@ void squareSign(QPainter &p, const QColor &field, qreal height = 92)
 
 // The twenty signs.
 
-void stopSign(QPainter &p)
+void stopSign(QPainter& p)
 {
     QPainterPath oct;
     for (int i = 0; i < 8; ++i) {
@@ -171,9 +173,12 @@ void stopSign(QPainter &p)
     p.drawPath(fittedTextPath(font(Face::ArialBold, 36), QStringLiteral("STOP"), {0, 0}, 70));
 }
 
-void giveWay(QPainter &p) { warning(p, nullptr, true); }
+void giveWay(QPainter& p)
+{
+    warning(p, nullptr, true);
+}
 
-void mainRoad(QPainter &p)
+void mainRoad(QPainter& p)
 {
     const QPainterPath outer = polygonPath({{0, -50}, {50, 0}, {0, 50}, {-50, 0}});
     shadowUnder(p, outer);
@@ -185,7 +190,7 @@ void mainRoad(QPainter &p)
     p.drawPath(polygonPath({{0, -34}, {34, 0}, {0, 34}, {-34, 0}}));
 }
 
-void noEntry(QPainter &p)
+void noEntry(QPainter& p)
 {
     roundSign(p, kRed, kRed, 0);
     p.setPen(Qt::NoPen);
@@ -193,9 +198,12 @@ void noEntry(QPainter &p)
     p.drawRect(QRectF(-34, -8, 68, 16));
 }
 
-void noVehicles(QPainter &p) { roundSign(p, kRed, kWhite, 12); }
+void noVehicles(QPainter& p)
+{
+    roundSign(p, kRed, kWhite, 12);
+}
 
-void speedLimit(QPainter &p)
+void speedLimit(QPainter& p)
 {
     roundSign(p, kRed, kWhite, 11);
     p.setPen(Qt::NoPen);
@@ -203,14 +211,14 @@ void speedLimit(QPainter &p)
     p.drawPath(textPath(font(Face::ArialBold, 46), QStringLiteral("40"), {0, 0}));
 }
 
-void noOvertaking(QPainter &p)
+void noOvertaking(QPainter& p)
 {
     roundSign(p, kRed, kWhite, 11);
     carRear(p, {-15, 4}, 24, kRed);
     carRear(p, {15, 4}, 24, kBlack);
 }
 
-void noStopping(QPainter &p)
+void noStopping(QPainter& p)
 {
     roundSign(p, kRed, kBlue, 10);
     p.save();
@@ -221,7 +229,7 @@ void noStopping(QPainter &p)
     p.restore();
 }
 
-void crossing(QPainter &p)
+void crossing(QPainter& p)
 {
     squareSign(p, kBlue);
     const QPainterPath tri = polygonPath({{0, -38}, {38, 30}, {-38, 30}});
@@ -233,17 +241,17 @@ void crossing(QPainter &p)
     walker(p, 0, 18, 46);
 }
 
-void children(QPainter &p)
+void children(QPainter& p)
 {
-    warning(p, [](QPainter &q) {
+    warning(p, [](QPainter& q) {
         walker(q, -7, 13, 30);
         walker(q, 9, 13, 22);
     });
 }
 
-void slippery(QPainter &p)
+void slippery(QPainter& p)
 {
-    warning(p, [](QPainter &q) {
+    warning(p, [](QPainter& q) {
         carRear(q, {0, -6}, 22, kBlack);
         QPainterPath track;
         for (qreal side : {-1.0, 1.0}) {
@@ -256,9 +264,9 @@ void slippery(QPainter &p)
     });
 }
 
-void dangerousCurve(QPainter &p)
+void dangerousCurve(QPainter& p)
 {
-    warning(p, [](QPainter &q) {
+    warning(p, [](QPainter& q) {
         QPainterPath road;
         road.moveTo(-6, 16);
         road.lineTo(-6, 2);
@@ -270,46 +278,46 @@ void dangerousCurve(QPainter &p)
     });
 }
 
-void roadWorks(QPainter &p)
+void roadWorks(QPainter& p)
 {
-    warning(p, [](QPainter &q) {
+    warning(p, [](QPainter& q) {
         q.setPen(Qt::NoPen);
         q.setBrush(kBlack);
         q.drawChord(QRectF(4, 6, 22, 20), 0, 180 * 16); // the heap
         dot(q, {-6, -13}, 3.4);
-        limb(q, {{-7, -8}, {-10, 2}}, 5);                 // body, bent
-        limb(q, {{-10, 2}, {-6, 8}, {-6, 15}}, 3.6);       // front leg
-        limb(q, {{-10, 2}, {-15, 9}, {-16, 15}}, 3.6);     // back leg
-        limb(q, {{-8, -6}, {-2, -1}, {2, 2}}, 2.8);        // arms on the handle
-        limb(q, {{-10, -10}, {6, 9}}, 2);                  // shovel handle
+        limb(q, {{-7, -8}, {-10, 2}}, 5); // body, bent
+        limb(q, {{-10, 2}, {-6, 8}, {-6, 15}}, 3.6); // front leg
+        limb(q, {{-10, 2}, {-15, 9}, {-16, 15}}, 3.6); // back leg
+        limb(q, {{-8, -6}, {-2, -1}, {2, 2}}, 2.8); // arms on the handle
+        limb(q, {{-10, -10}, {6, 9}}, 2); // shovel handle
         q.setPen(Qt::NoPen);
         q.setBrush(kBlack);
         q.drawPath(polygonPath({{4, 7}, {10, 5}, {13, 10}, {8, 13}}));
     });
 }
 
-void wildAnimals(QPainter &p)
+void wildAnimals(QPainter& p)
 {
-    warning(p, [](QPainter &q) {
+    warning(p, [](QPainter& q) {
         // A leaping elk.
         q.setPen(Qt::NoPen);
         q.setBrush(kBlack);
         q.drawEllipse(QRectF(-14, -4, 24, 11));
-        limb(q, {{6, 0}, {11, -7}}, 5);                      // neck
-        limb(q, {{11, -8}, {17, -5}}, 4);                    // head
-        limb(q, {{10, -9}, {8, -15}, {4, -16}}, 1.6);        // antlers
+        limb(q, {{6, 0}, {11, -7}}, 5); // neck
+        limb(q, {{11, -8}, {17, -5}}, 4); // head
+        limb(q, {{10, -9}, {8, -15}, {4, -16}}, 1.6); // antlers
         limb(q, {{8, -13}, {12, -16}}, 1.6);
-        limb(q, {{6, 5}, {14, 8}, {18, 6}}, 2.2);            // front legs reach forward
+        limb(q, {{6, 5}, {14, 8}, {18, 6}}, 2.2); // front legs reach forward
         limb(q, {{3, 5}, {10, 10}, {14, 11}}, 2.2);
-        limb(q, {{-11, 4}, {-16, 9}, {-20, 14}}, 2.4);       // hind legs push off
+        limb(q, {{-11, 4}, {-16, 9}, {-20, 14}}, 2.4); // hind legs push off
         limb(q, {{-8, 5}, {-12, 10}, {-14, 15}}, 2.4);
-        limb(q, {{-14, -2}, {-17, -4}}, 2);                  // tail
+        limb(q, {{-14, -2}, {-17, -4}}, 2); // tail
     });
 }
 
-void bumpyRoad(QPainter &p)
+void bumpyRoad(QPainter& p)
 {
-    warning(p, [](QPainter &q) {
+    warning(p, [](QPainter& q) {
         QPainterPath ground;
         ground.moveTo(-22, 14);
         ground.lineTo(-16, 14);
@@ -325,15 +333,15 @@ void bumpyRoad(QPainter &p)
     });
 }
 
-void otherDanger(QPainter &p)
+void otherDanger(QPainter& p)
 {
-    warning(p, [](QPainter &q) {
+    warning(p, [](QPainter& q) {
         limb(q, {{0, -14}, {0, 5}}, 7);
         dot(q, {0, 13}, 4);
     });
 }
 
-void straightOn(QPainter &p)
+void straightOn(QPainter& p)
 {
     roundSign(p, kBlue, kBlue, 0);
     p.setPen(QPen(kWhite, 1.5));
@@ -343,7 +351,7 @@ void straightOn(QPainter &p)
     arrowHead(p, {0, -34}, -M_PI / 2, 22, kWhite);
 }
 
-void roundabout(QPainter &p)
+void roundabout(QPainter& p)
 {
     roundSign(p, kBlue, kBlue, 0);
     p.setPen(QPen(kWhite, 1.5));
@@ -362,14 +370,14 @@ void roundabout(QPainter &p)
     }
 }
 
-void deadEnd(QPainter &p)
+void deadEnd(QPainter& p)
 {
     squareSign(p, kBlue);
     p.fillRect(QRectF(-8, -14, 16, 52), kWhite);
     p.fillRect(QRectF(-26, -30, 52, 16), kRed);
 }
 
-void food(QPainter &p)
+void food(QPainter& p)
 {
     squareSign(p, kBlue);
     p.fillRect(QRectF(-32, -32, 64, 64), kWhite);
@@ -386,9 +394,9 @@ void food(QPainter &p)
 }
 
 struct Cell {
-    void (*draw)(QPainter &);
-    const char *line1;
-    const char *line2;
+    void (*draw)(QPainter&);
+    const char* line1;
+    const char* line2;
 };
 
 // Captions are our own jokes on what each sign says.
@@ -431,8 +439,8 @@ QImage drawRoadSigns()
     // Header, kept right of the corner where the window puts its button.
     p.fillRect(QRectF(0, 0, 600, 58), linear({0, 0}, {0, 58}, {{0, QColor(30, 70, 150)}, {1, QColor(16, 44, 110)}}));
     p.fillRect(QRectF(0, 58, 600, 4), kRed);
-    outlined(p, fittedTextPath(font(Face::SansBold, 28), QStringLiteral("ДОРОЖНЫЕ ЗНАКИ"), {380, 22}, 400),
-             kWhite, QColor(0, 0, 40), 3);
+    outlined(p, fittedTextPath(font(Face::SansBold, 28), QStringLiteral("ДОРОЖНЫЕ ЗНАКИ"), {380, 22}, 400), kWhite,
+             QColor(0, 0, 40), 3);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 220, 90));
     p.drawPath(fittedTextPath(font(Face::Sans, 14), QStringLiteral("с пояснениями для начинающих"), {380, 46}, 400));

@@ -7,7 +7,7 @@ namespace picgen {
 namespace {
 
 // A round face; mood +1 smiles, -1 frowns.
-void drawFace(QPainter &p, QPointF c, qreal r, const QColor &skin, qreal mood)
+void drawFace(QPainter& p, QPointF c, qreal r, const QColor& skin, qreal mood)
 {
     const QColor ink(30, 25, 20);
     shadedEllipse(p, QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), skin, ink, r * 0.12);
@@ -42,8 +42,9 @@ QImage drawAbout()
     const QPainterPath left = polygonPath({{0, 0}, top, bottom, {0, 50}});
     const QPainterPath right = polygonPath({top, {100, 0}, {100, 50}, bottom});
     p.fillPath(left, linear({0, 0}, {58, 50}, {{0, QColor(20, 60, 190)}, {1, QColor(240, 246, 255)}}));
-    p.fillPath(right, linear({100, 0}, {42, 50}, {{0, QColor(170, 90, 0)}, {0.55, QColor(245, 170, 30)},
-                                                  {1, QColor(255, 220, 120)}}));
+    p.fillPath(right,
+               linear({100, 0}, {42, 50},
+                      {{0, QColor(170, 90, 0)}, {0.55, QColor(245, 170, 30)}, {1, QColor(255, 220, 120)}}));
     p.setPen(QPen(QColor(40, 30, 20), 1.6));
     p.drawLine(top, bottom);
     drawFace(p, {23, 25}, 15, QColor(255, 215, 40), +1);
@@ -51,7 +52,7 @@ QImage drawAbout()
     return img.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage makeThumbnail(const QImage &shownPart, ThumbKey key)
+QImage makeThumbnail(const QImage& shownPart, ThumbKey key)
 {
     QImage img = newCanvas(70, 50, Qt::black).convertToFormat(QImage::Format_RGB32);
     const QRgb keyColour = qRgb(214, 104, 12);
@@ -93,8 +94,8 @@ QImage makeThumbnail(const QImage &shownPart, ThumbKey key)
         break;
     }
 
-    const QImage small = shownPart.convertToFormat(QImage::Format_RGB32)
-                             .scaled(66, 46, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage small =
+        shownPart.convertToFormat(QImage::Format_RGB32).scaled(66, 46, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     {
         QPainter p(&img);
         p.drawImage(2, 2, small);

@@ -11,7 +11,7 @@ namespace {
 
 const QColor kInk(20, 10, 40);
 
-void sunburst(QPainter &p, QPointF centre, int rays, const QColor &a, const QColor &b)
+void sunburst(QPainter& p, QPointF centre, int rays, const QColor& a, const QColor& b)
 {
     p.save();
     p.setPen(Qt::NoPen);
@@ -24,7 +24,7 @@ void sunburst(QPainter &p, QPointF centre, int rays, const QColor &a, const QCol
     p.restore();
 }
 
-void triangleAt(QPainter &p, QPointF c, qreal r, qreal angle, const QColor &fill)
+void triangleAt(QPainter& p, QPointF c, qreal r, qreal angle, const QColor& fill)
 {
     QPainterPath t;
     for (int k = 0; k < 3; ++k) {
@@ -36,7 +36,7 @@ void triangleAt(QPainter &p, QPointF c, qreal r, qreal angle, const QColor &fill
     outlined(p, t, fill, kInk, 3);
 }
 
-void squiggle(QPainter &p, QPointF start, qreal length, qreal angle, const QColor &colour)
+void squiggle(QPainter& p, QPointF start, qreal length, qreal angle, const QColor& colour)
 {
     QPainterPath s;
     s.moveTo(0, 0);
@@ -56,7 +56,7 @@ void squiggle(QPainter &p, QPointF start, qreal length, qreal angle, const QColo
     p.restore();
 }
 
-void sparkle(QPainter &p, QPointF c, qreal r, const QColor &colour)
+void sparkle(QPainter& p, QPointF c, qreal r, const QColor& colour)
 {
     QPainterPath s;
     s.moveTo(c + QPointF(0, -r));
@@ -67,7 +67,7 @@ void sparkle(QPainter &p, QPointF c, qreal r, const QColor &colour)
     outlined(p, s, colour, kInk, 2);
 }
 
-void dotGrid(QPainter &p, QPointF origin, int cols, int rows, const QColor &colour)
+void dotGrid(QPainter& p, QPointF origin, int cols, int rows, const QColor& colour)
 {
     p.save();
     p.setPen(Qt::NoPen);
@@ -87,8 +87,9 @@ QImage drawSplash()
     beginPainting(p);
 
     const QPointF centre(200, 178);
-    p.fillRect(img.rect(), radial(centre, 320, {{0, QColor(255, 120, 200)}, {0.45, QColor(150, 40, 190)},
-                                                {1, QColor(40, 10, 110)}}));
+    p.fillRect(
+        img.rect(),
+        radial(centre, 320, {{0, QColor(255, 120, 200)}, {0.45, QColor(150, 40, 190)}, {1, QColor(40, 10, 110)}}));
     p.setOpacity(0.22);
     sunburst(p, centre, 28, QColor(255, 255, 255), QColor(0, 0, 0, 0));
     p.setOpacity(1);
@@ -113,8 +114,8 @@ QImage drawSplash()
     }
     {
         p.save(); // a zig-zag bolt
-        QPainterPath z = polygonPath({{316, 92}, {352, 104}, {334, 118}, {372, 134}, {326, 128},
-                                      {342, 114}, {306, 106}});
+        QPainterPath z =
+            polygonPath({{316, 92}, {352, 104}, {334, 118}, {372, 134}, {326, 128}, {342, 114}, {306, 106}});
         outlined(p, z, QColor(255, 240, 60), kInk, 3);
         p.restore();
     }
@@ -132,8 +133,11 @@ QImage drawSplash()
         p.drawPath(word.translated(i * 0.8, i));
     extrude(p, word, {11.2, 14}, 14, QColor(150, 30, 200), QColor(60, 0, 110));
     outlined(p, word,
-             linear({0, -70}, {0, 70}, {{0, QColor(255, 255, 170)}, {0.35, QColor(255, 230, 20)},
-                                         {0.65, QColor(255, 140, 0)}, {1, QColor(255, 60, 120)}}),
+             linear({0, -70}, {0, 70},
+                    {{0, QColor(255, 255, 170)},
+                     {0.35, QColor(255, 230, 20)},
+                     {0.65, QColor(255, 140, 0)},
+                     {1, QColor(255, 60, 120)}}),
              kInk, 9);
     // A gloss band across the upper half of the letters.
     p.setClipPath(word);
@@ -146,15 +150,13 @@ QImage drawSplash()
     p.save();
     p.translate(206, 282);
     p.rotate(-5);
-    const QPainterPath ribbon = polygonPath({{-170, -24}, {170, -24}, {155, 0}, {170, 24}, {-170, 24},
-                                             {-155, 0}});
+    const QPainterPath ribbon = polygonPath({{-170, -24}, {170, -24}, {155, 0}, {170, 24}, {-170, 24}, {-155, 0}});
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 90));
     p.drawPath(ribbon.translated(6, 7));
-    outlined(p, ribbon, linear({0, -24}, {0, 24}, {{0, QColor(0, 235, 225)}, {1, QColor(0, 150, 170)}}),
-             kInk, 4);
-    const QPainterPath sub = fittedTextPath(font(Face::SansBold, 24), QStringLiteral("ШУТОЧНАЯ ПРОГРАММА"),
-                                            {0, 0}, 290);
+    outlined(p, ribbon, linear({0, -24}, {0, 24}, {{0, QColor(0, 235, 225)}, {1, QColor(0, 150, 170)}}), kInk, 4);
+    const QPainterPath sub =
+        fittedTextPath(font(Face::SansBold, 24), QStringLiteral("ШУТОЧНАЯ ПРОГРАММА"), {0, 0}, 290);
     outlined(p, sub, Qt::white, kInk, 4.5);
     p.restore();
 

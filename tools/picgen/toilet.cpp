@@ -12,8 +12,8 @@ namespace {
 // The eye looks at the back wall; world units are pixels on that wall.
 const QPointF kVanish(193, 228);
 constexpr qreal kBackZ = 300;
-constexpr qreal kHalfWidth = 124;  // from the middle to a side wall
-constexpr qreal kFloorY = 150;     // floor, below eye level
+constexpr qreal kHalfWidth = 124; // from the middle to a side wall
+constexpr qreal kFloorY = 150; // floor, below eye level
 constexpr qreal kTile = 25;
 
 QPointF project(qreal x, qreal y, qreal z)
@@ -26,7 +26,7 @@ QPainterPath quad(QPointF a, QPointF b, QPointF c, QPointF d)
     return polygonPath({a, b, c, d});
 }
 
-QColor tileColour(Rng &rng, const QColor &base)
+QColor tileColour(Rng& rng, const QColor& base)
 {
     const int v = int(rng.range(-7, 7));
     return QColor(std::clamp(base.red() + v, 0, 255), std::clamp(base.green() + v, 0, 255),
@@ -34,13 +34,11 @@ QColor tileColour(Rng &rng, const QColor &base)
 }
 
 // Glazed tile: a faint sheen from the upper left plus grout around it.
-void paintTile(QPainter &p, const QPainterPath &tile, const QColor &c, const QColor &grout,
-               qreal groutWidth)
+void paintTile(QPainter& p, const QPainterPath& tile, const QColor& c, const QColor& grout, qreal groutWidth)
 {
     const QRectF b = tile.boundingRect();
     p.setPen(QPen(grout, groutWidth));
-    p.setBrush(linear(b.topLeft(), b.bottomRight(),
-                      {{0, shade(c, 1.12)}, {0.5, c}, {1, shade(c, 0.93)}}));
+    p.setBrush(linear(b.topLeft(), b.bottomRight(), {{0, shade(c, 1.12)}, {0.5, c}, {1, shade(c, 0.93)}}));
     p.drawPath(tile);
 }
 
@@ -51,7 +49,7 @@ QColor wallTileBase(int row)
     return row < 6 ? QColor(196, 226, 232) : QColor(214, 236, 238);
 }
 
-void drawBackWall(QPainter &p, Rng &rng)
+void drawBackWall(QPainter& p, Rng& rng)
 {
     const QColor grout(140, 160, 165);
     const qreal left = -kHalfWidth, right = kHalfWidth;
@@ -59,14 +57,15 @@ void drawBackWall(QPainter &p, Rng &rng)
         const qreal y1 = kFloorY - row * kTile, y0 = y1 - kTile;
         for (qreal x = left; x < right; x += kTile) {
             const qreal x1 = std::min(x + kTile, right);
-            paintTile(p, quad(project(x, y0, kBackZ), project(x1, y0, kBackZ),
-                              project(x1, y1, kBackZ), project(x, y1, kBackZ)),
-                      tileColour(rng, wallTileBase(row)), grout, 1.6);
+            paintTile(
+                p,
+                quad(project(x, y0, kBackZ), project(x1, y0, kBackZ), project(x1, y1, kBackZ), project(x, y1, kBackZ)),
+                tileColour(rng, wallTileBase(row)), grout, 1.6);
         }
     }
 }
 
-void drawSideWall(QPainter &p, Rng &rng, qreal side)
+void drawSideWall(QPainter& p, Rng& rng, qreal side)
 {
     const QColor grout(120, 140, 146);
     const qreal x = side * kHalfWidth;
@@ -76,14 +75,13 @@ void drawSideWall(QPainter &p, Rng &rng, qreal side)
             const qreal z1 = z - kTile;
             // Side walls catch less light than the back wall.
             const QColor c = shade(tileColour(rng, wallTileBase(row)), 0.86);
-            paintTile(p, quad(project(x, y0, z), project(x, y0, z1), project(x, y1, z1),
-                              project(x, y1, z)),
-                      c, grout, 1.4);
+            paintTile(p, quad(project(x, y0, z), project(x, y0, z1), project(x, y1, z1), project(x, y1, z)), c, grout,
+                      1.4);
         }
     }
 }
 
-void drawFloor(QPainter &p)
+void drawFloor(QPainter& p)
 {
     const QColor grout(90, 90, 100);
     const qreal size = kHalfWidth / 4;
@@ -95,8 +93,9 @@ void drawFloor(QPainter &p)
             const qreal x0 = col * size, x1 = x0 + size;
             const bool dark = (row + col) % 2 != 0;
             const QColor c = dark ? QColor(50, 80, 140) : QColor(228, 224, 210);
-            paintTile(p, quad(project(x0, kFloorY, z0), project(x1, kFloorY, z0),
-                              project(x1, kFloorY, z1), project(x0, kFloorY, z1)),
+            paintTile(p,
+                      quad(project(x0, kFloorY, z0), project(x1, kFloorY, z0), project(x1, kFloorY, z1),
+                           project(x0, kFloorY, z1)),
                       c, grout, 1.2);
         }
     }
@@ -104,14 +103,16 @@ void drawFloor(QPainter &p)
 
 const QColor kPorcelainInk(64, 74, 88);
 
-QBrush porcelain(const QRectF &r)
+QBrush porcelain(const QRectF& r)
 {
     return linear(r.topLeft(), QPointF(r.right(), r.top() + r.height() * 0.4),
-                  {{0, QColor(255, 255, 255)}, {0.45, QColor(246, 248, 250)},
-                   {0.8, QColor(206, 214, 224)}, {1, QColor(160, 172, 188)}});
+                  {{0, QColor(255, 255, 255)},
+                   {0.45, QColor(246, 248, 250)},
+                   {0.8, QColor(206, 214, 224)},
+                   {1, QColor(160, 172, 188)}});
 }
 
-void drawToilet(QPainter &p)
+void drawToilet(QPainter& p)
 {
     // Shadow on the floor.
     p.setPen(Qt::NoPen);
@@ -132,8 +133,7 @@ void drawToilet(QPainter &p)
     p.setBrush(radial({146, 204}, 10, {{0, Qt::white}, {1, QColor(140, 150, 160)}}));
     p.drawEllipse(QPointF(146, 204), 8, 8);
     QPainterPath lever = polygonPath({{140, 201}, {110, 206}, {110, 212}, {140, 208}});
-    outlined(p, lever, linear({0, 200}, {0, 212}, {{0, Qt::white}, {1, QColor(130, 140, 150)}}),
-             kPorcelainInk, 2);
+    outlined(p, lever, linear({0, 200}, {0, 212}, {{0, Qt::white}, {1, QColor(130, 140, 150)}}), kPorcelainInk, 2);
 
     // Raised lid, standing against the cistern.
     const QRectF lid(136, 232, 114, 112);
@@ -157,13 +157,16 @@ void drawToilet(QPainter &p)
     body.cubicTo(236, 420, 282, 410, 284, 362);
     body.closeSubpath();
     outlined(p, body,
-             linear({102, 0}, {284, 0}, {{0, QColor(175, 186, 200)}, {0.3, QColor(250, 252, 253)},
-                                         {0.6, QColor(236, 240, 244)}, {1, QColor(150, 162, 178)}}),
+             linear({102, 0}, {284, 0},
+                    {{0, QColor(175, 186, 200)},
+                     {0.3, QColor(250, 252, 253)},
+                     {0.6, QColor(236, 240, 244)},
+                     {1, QColor(150, 162, 178)}}),
              kPorcelainInk, 3);
     QPainterPath foot;
     foot.addRoundedRect(QRectF(144, 446, 98, 16), 7, 7);
-    outlined(p, foot, linear({144, 0}, {242, 0}, {{0, QColor(185, 195, 208)}, {0.35, Qt::white},
-                                                   {1, QColor(150, 162, 178)}}),
+    outlined(p, foot,
+             linear({144, 0}, {242, 0}, {{0, QColor(185, 195, 208)}, {0.35, Qt::white}, {1, QColor(150, 162, 178)}}),
              kPorcelainInk, 3);
 
     // Bowl rim with the seat ring on it, and water inside.
@@ -171,10 +174,10 @@ void drawToilet(QPainter &p)
     outlined(p, ellipsePath(rim), porcelain(rim), kPorcelainInk, 3);
     const QRectF seat(104, 320, 178, 82);
     QPainterPath seatRing = ellipsePath(seat).subtracted(ellipsePath(QRectF(128, 332, 130, 56)));
-    outlined(p, seatRing,
-             radial({160, 330}, 150, {{0, QColor(255, 255, 255)}, {0.6, QColor(236, 240, 246)},
-                                      {1, QColor(180, 190, 204)}}),
-             kPorcelainInk, 2.5);
+    outlined(
+        p, seatRing,
+        radial({160, 330}, 150, {{0, QColor(255, 255, 255)}, {0.6, QColor(236, 240, 246)}, {1, QColor(180, 190, 204)}}),
+        kPorcelainInk, 2.5);
     const QRectF hole(128, 332, 130, 56);
     p.setPen(QPen(kPorcelainInk, 2));
     p.setBrush(linear(hole.topLeft(), hole.bottomLeft(),
@@ -182,8 +185,8 @@ void drawToilet(QPainter &p)
     p.drawEllipse(hole);
     const QRectF water(146, 350, 94, 32);
     p.setPen(Qt::NoPen);
-    p.setBrush(radial(water.center(), 50, {{0, QColor(150, 210, 230)}, {0.7, QColor(80, 160, 200)},
-                                           {1, QColor(60, 130, 170)}}));
+    p.setBrush(radial(water.center(), 50,
+                      {{0, QColor(150, 210, 230)}, {0.7, QColor(80, 160, 200)}, {1, QColor(60, 130, 170)}}));
     p.drawEllipse(water);
     p.setBrush(QColor(255, 255, 255, 150));
     p.drawEllipse(QRectF(170, 356, 30, 6));
@@ -194,7 +197,7 @@ void drawToilet(QPainter &p)
     p.drawArc(QRectF(112, 326, 120, 70), 150 * 16, 40 * 16);
 }
 
-void drawPaperRoll(QPainter &p)
+void drawPaperRoll(QPainter& p)
 {
     // Chrome holder on the back wall, right of the cistern.
     p.setPen(QPen(kPorcelainInk, 2));
@@ -204,18 +207,19 @@ void drawPaperRoll(QPainter &p)
     const QRectF roll(274, 250, 46, 40);
     QPainterPath rollPath;
     rollPath.addRoundedRect(roll, 12, 12);
-    outlined(p, rollPath, linear(roll.topLeft(), roll.bottomLeft(), {{0, Qt::white}, {0.6, QColor(240, 238, 230)},
-                                                                     {1, QColor(190, 186, 176)}}),
+    outlined(p, rollPath,
+             linear(roll.topLeft(), roll.bottomLeft(),
+                    {{0, Qt::white}, {0.6, QColor(240, 238, 230)}, {1, QColor(190, 186, 176)}}),
              kPorcelainInk, 2);
     // The loose end hangs down.
-    QPainterPath sheet = polygonPath({{276, 276}, {300, 278}, {302, 316}, {295, 312}, {288, 318},
-                                      {281, 313}, {276, 317}});
+    QPainterPath sheet =
+        polygonPath({{276, 276}, {300, 278}, {302, 316}, {295, 312}, {288, 318}, {281, 313}, {276, 317}});
     outlined(p, sheet, QColor(246, 244, 236), kPorcelainInk, 1.6);
     p.setPen(QPen(QColor(200, 196, 186), 1, Qt::DotLine));
     p.drawLine(QPointF(277, 297), QPointF(301, 297));
 }
 
-void drawBrush(QPainter &p)
+void drawBrush(QPainter& p)
 {
     // A toilet brush in its pot, left of the bowl.
     p.setPen(QPen(kPorcelainInk, 2.5));
@@ -228,9 +232,10 @@ void drawBrush(QPainter &p)
     pot.lineTo(70, 460);
     pot.lineTo(38, 460);
     pot.closeSubpath();
-    outlined(p, pot, linear({32, 0}, {76, 0}, {{0, QColor(150, 20, 30)}, {0.35, QColor(235, 70, 70)},
-                                                {1, QColor(120, 10, 20)}}),
-             QColor(60, 10, 10), 2.5);
+    outlined(
+        p, pot,
+        linear({32, 0}, {76, 0}, {{0, QColor(150, 20, 30)}, {0.35, QColor(235, 70, 70)}, {1, QColor(120, 10, 20)}}),
+        QColor(60, 10, 10), 2.5);
     outlined(p, ellipsePath(QRectF(30, 404, 48, 12)), QColor(90, 10, 20), QColor(60, 10, 10), 2);
 }
 
@@ -257,8 +262,8 @@ QImage drawToiletCubicle()
 
     // A ceiling lamp lights the middle; corners fall into shade.
     p.setPen(Qt::NoPen);
-    p.setBrush(radial({193, 120}, 420, {{0, QColor(255, 250, 220, 40)}, {0.5, QColor(0, 0, 0, 0)},
-                                        {1, QColor(0, 10, 30, 110)}}));
+    p.setBrush(radial({193, 120}, 420,
+                      {{0, QColor(255, 250, 220, 40)}, {0.5, QColor(0, 0, 0, 0)}, {1, QColor(0, 10, 30, 110)}}));
     p.drawRect(img.rect());
 
     drawPaperRoll(p);

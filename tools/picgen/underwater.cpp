@@ -13,7 +13,10 @@ const QColor kBone(228, 224, 198);
 const QColor kBoneShade(168, 170, 160);
 const QColor kBoneInk(30, 40, 52);
 
-QPointF lerp(QPointF a, QPointF b, qreal t) { return a + (b - a) * t; }
+QPointF lerp(QPointF a, QPointF b, qreal t)
+{
+    return a + (b - a) * t;
+}
 
 QPointF perpendicular(QPointF a, QPointF b)
 {
@@ -23,7 +26,7 @@ QPointF perpendicular(QPointF a, QPointF b)
 }
 
 // A long bone: a shaft with a pair of knuckles at each end.
-void bone(QPainter &p, QPointF a, QPointF b, qreal w)
+void bone(QPainter& p, QPointF a, QPointF b, qreal w)
 {
     const QPointF n = perpendicular(a, b) * (w * 0.45);
     QPainterPath shape;
@@ -34,14 +37,14 @@ void bone(QPainter &p, QPointF a, QPointF b, qreal w)
     line.moveTo(a);
     line.lineTo(b);
     shape = stroker.createStroke(line);
-    for (const QPointF &end : {a, b}) {
+    for (const QPointF& end : {a, b}) {
         shape = shape.united(ellipsePath(QRectF(end + n - QPointF(w * 0.55, w * 0.55), QSizeF(w * 1.1, w * 1.1))));
         shape = shape.united(ellipsePath(QRectF(end - n - QPointF(w * 0.55, w * 0.55), QSizeF(w * 1.1, w * 1.1))));
     }
     toon(p, shape, kBone, kBoneShade, {-1.5, -1.5}, kBoneInk, 1.6);
 }
 
-void skull(QPainter &p, QPointF c, qreal r, qreal tilt)
+void skull(QPainter& p, QPointF c, qreal r, qreal tilt)
 {
     p.save();
     p.translate(c);
@@ -72,7 +75,7 @@ struct Pose {
     qreal scale;
 };
 
-void hand(QPainter &p, QPointF wrist, QPointF dir, qreal s)
+void hand(QPainter& p, QPointF wrist, QPointF dir, qreal s)
 {
     p.setPen(QPen(kBoneInk, 3.4 * s, Qt::SolidLine, Qt::RoundCap));
     const qreal a = std::atan2(dir.y(), dir.x());
@@ -87,7 +90,7 @@ void hand(QPainter &p, QPointF wrist, QPointF dir, qreal s)
     }
 }
 
-void skeleton(QPainter &p, const Pose &pose)
+void skeleton(QPainter& p, const Pose& pose)
 {
     const qreal s = pose.scale;
     // Far limbs first, so the near ones overlap them.
@@ -134,7 +137,7 @@ void skeleton(QPainter &p, const Pose &pose)
     skull(p, pose.head, 15 * s, pose.headTilt);
 }
 
-void lightRays(QPainter &p, Rng &rng)
+void lightRays(QPainter& p, Rng& rng)
 {
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 7; ++i) {
@@ -146,7 +149,7 @@ void lightRays(QPainter &p, Rng &rng)
     }
 }
 
-void seabed(QPainter &p, Rng &rng)
+void seabed(QPainter& p, Rng& rng)
 {
     QPainterPath sand;
     sand.moveTo(0, 392);
@@ -171,7 +174,7 @@ void seabed(QPainter &p, Rng &rng)
     }
 }
 
-void seaweed(QPainter &p, qreal x, qreal baseY, qreal height, qreal sway, const QColor &c)
+void seaweed(QPainter& p, qreal x, qreal baseY, qreal height, qreal sway, const QColor& c)
 {
     for (int k = 0; k < 3; ++k) {
         QPainterPath frond;
@@ -187,7 +190,7 @@ void seaweed(QPainter &p, qreal x, qreal baseY, qreal height, qreal sway, const 
     }
 }
 
-void fish(QPainter &p, QPointF c, qreal len, bool facingLeft, const QColor &body, const QColor &stripe)
+void fish(QPainter& p, QPointF c, qreal len, bool facingLeft, const QColor& body, const QColor& stripe)
 {
     p.save();
     p.translate(c);
@@ -198,7 +201,8 @@ void fish(QPainter &p, QPointF c, qreal len, bool facingLeft, const QColor &body
     shape.cubicTo(-len / 4, -len * 0.32, len * 0.2, -len * 0.3, len * 0.32, 0);
     shape.cubicTo(len * 0.2, len * 0.3, -len / 4, len * 0.32, -len / 2, 0);
     shape.closeSubpath();
-    const QPainterPath tail = polygonPath({{len * 0.28, 0}, {len * 0.55, -len * 0.22}, {len * 0.5, 0}, {len * 0.55, len * 0.22}});
+    const QPainterPath tail =
+        polygonPath({{len * 0.28, 0}, {len * 0.55, -len * 0.22}, {len * 0.5, 0}, {len * 0.55, len * 0.22}});
     outlined(p, tail, stripe, QColor(20, 30, 40), 1.4);
     outlined(p, shape, linear({0, -len * 0.3}, {0, len * 0.3}, {{0, shade(body, 1.3)}, {1, shade(body, 0.75)}}),
              QColor(20, 30, 40), 1.4);
@@ -215,7 +219,7 @@ void fish(QPainter &p, QPointF c, qreal len, bool facingLeft, const QColor &body
     p.restore();
 }
 
-void bubbles(QPainter &p, Rng &rng, QPointF from, int count)
+void bubbles(QPainter& p, Rng& rng, QPointF from, int count)
 {
     QPointF b = from;
     for (int i = 0; i < count; ++i) {
@@ -233,7 +237,7 @@ void bubbles(QPainter &p, Rng &rng, QPointF from, int count)
 // The hull rises from the sand towards the stem at the upper left.
 const QPointF kStem(236, 196);
 
-void shipBow(QPainter &p, Rng &rng)
+void shipBow(QPainter& p, Rng& rng)
 {
     const QColor wood(96, 70, 48), ink(24, 20, 22);
     // Deck surface seen from a little above.
@@ -247,8 +251,8 @@ void shipBow(QPainter &p, Rng &rng)
     hull.closeSubpath();
 
     // Bowsprit: a spar jutting from the stem, its tip broken off.
-    QPainterPath spar = polygonPath({{kStem.x() + 10, kStem.y() - 4}, {110, 116}, {104, 126}, {116, 128},
-                                     {kStem.x() + 14, kStem.y() + 8}});
+    QPainterPath spar = polygonPath(
+        {{kStem.x() + 10, kStem.y() - 4}, {110, 116}, {104, 126}, {116, 128}, {kStem.x() + 14, kStem.y() + 8}});
     outlined(p, spar, linear({110, 116}, {120, 132}, {{0, shade(wood, 1.2)}, {1, shade(wood, 0.7)}}), ink, 2);
     p.setPen(QPen(QColor(150, 140, 110), 1.6));
     p.setBrush(Qt::NoBrush);
@@ -315,7 +319,7 @@ void shipBow(QPainter &p, Rng &rng)
     p.drawLine(r0, r1);
 }
 
-void pirateHat(QPainter &p, QPointF c, qreal tilt)
+void pirateHat(QPainter& p, QPointF c, qreal tilt)
 {
     p.save();
     p.translate(c);
@@ -326,7 +330,8 @@ void pirateHat(QPainter &p, QPointF c, qreal tilt)
     hat.cubicTo(12, -24, 20, -8, 26, 4);
     hat.cubicTo(10, -2, -10, -2, -26, 4);
     hat.closeSubpath();
-    outlined(p, hat, linear({0, -24}, {0, 4}, {{0, QColor(50, 44, 50)}, {1, QColor(20, 16, 22)}}), QColor(10, 8, 12), 1.6);
+    outlined(p, hat, linear({0, -24}, {0, 4}, {{0, QColor(50, 44, 50)}, {1, QColor(20, 16, 22)}}), QColor(10, 8, 12),
+             1.6);
     // A little white skull badge.
     p.setPen(Qt::NoPen);
     p.setBrush(kBone);
@@ -337,7 +342,7 @@ void pirateHat(QPainter &p, QPointF c, qreal tilt)
     p.restore();
 }
 
-void bottle(QPainter &p, QPointF neckEnd, qreal angle)
+void bottle(QPainter& p, QPointF neckEnd, qreal angle)
 {
     p.save();
     p.translate(neckEnd);
@@ -363,8 +368,9 @@ QImage drawUnderwater()
     beginPainting(p);
     Rng rng(0xdee95ea);
 
-    p.fillRect(img.rect(), linear({0, 0}, {0, 450}, {{0, QColor(60, 170, 180)}, {0.45, QColor(20, 100, 140)},
-                                                     {1, QColor(6, 40, 80)}}));
+    p.fillRect(
+        img.rect(),
+        linear({0, 0}, {0, 450}, {{0, QColor(60, 170, 180)}, {0.45, QColor(20, 100, 140)}, {1, QColor(6, 40, 80)}}));
     // Distant shapes in the murk: a reef and a shoal of small fish.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(30, 90, 120, 160));
@@ -389,18 +395,40 @@ QImage drawUnderwater()
     shipBow(p, rng);
 
     // A crewman sitting on the gunwale, waving.
-    skeleton(p, Pose{{356, 118}, {360, 140}, {366, 196},
-                     {348, 146}, {330, 128}, {324, 100},
-                     {372, 148}, {388, 172}, {398, 196},
-                     {384, 212}, {380, 262}, {372, 216}, {362, 266},
-                     -8, 1.0});
+    skeleton(p,
+             Pose{{356, 118},
+                  {360, 140},
+                  {366, 196},
+                  {348, 146},
+                  {330, 128},
+                  {324, 100},
+                  {372, 148},
+                  {388, 172},
+                  {398, 196},
+                  {384, 212},
+                  {380, 262},
+                  {372, 216},
+                  {362, 266},
+                  -8,
+                  1.0});
     bubbles(p, rng, {346, 112}, 6);
     // The captain on the bowsprit, hat on, bottle in hand.
-    skeleton(p, Pose{{196, 96}, {192, 118}, {178, 162},
-                     {184, 122}, {170, 118}, {180, 98},
-                     {202, 124}, {218, 146}, {226, 170},
-                     {160, 178}, {150, 222}, {170, 182}, {176, 226},
-                     14, 0.95});
+    skeleton(p,
+             Pose{{196, 96},
+                  {192, 118},
+                  {178, 162},
+                  {184, 122},
+                  {170, 118},
+                  {180, 98},
+                  {202, 124},
+                  {218, 146},
+                  {226, 170},
+                  {160, 178},
+                  {150, 222},
+                  {170, 182},
+                  {176, 226},
+                  14,
+                  0.95});
     pirateHat(p, {198, 84}, 14);
     bottle(p, {186, 100}, -150);
 
