@@ -16,15 +16,24 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 MONKEY_EVENTS ?= 100000
 
-.PHONY: all setup build run test layouts assets bench fuzz leakcheck package lint-package format clean
+.PHONY: all setup build run test layouts assets bench fuzz monkey leakcheck package lint-package format clean
 
 all: build
 
 setup:
 	@bash scripts/setup.sh
 
-$(BUILD)/CMakeCache.txt:
+# The configuration is made again whenever CMAKE_FLAGS differ from the ones
+# the build folder was last configured with (kept in cmake-flags.txt there),
+# so a flag given is never ignored by an existing cache (a flag left out
+# keeps its cached value).
+$(BUILD)/cmake-flags.txt: FORCE
+	@mkdir -p $(BUILD)
+	@echo '$(CMAKE_FLAGS)' | cmp -s - $@ || echo '$(CMAKE_FLAGS)' > $@
+
+$(BUILD)/CMakeCache.txt: $(BUILD)/cmake-flags.txt
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	@touch $@
 
 build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -48,20 +57,26 @@ assets: setup $(BUILD)/CMakeCache.txt
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/picgen assets/pictures
 	bash tools/make-sounds.sh assets/sounds
 
-bench: setup $(BUILD)/CMakeCache.txt
-	cmake -S . -B $(BUILD) -DQUIB_BUILD_BENCH=ON
-	cmake --build $(BUILD) -j $(JOBS)
-	bash scripts/with-pulse.sh bash bench/run.sh $(BUILD)
+# The benchmarks in a build folder of their own, so neither the product's
+# build nor the tests' ever carry Google Benchmark.
+BENCH_BUILD ?= build-bench
+bench: setup
+	@bash scripts/setup.sh libbenchmark-dev
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIB_BUILD_BENCH=ON $(CMAKE_FLAGS)
+	bash scripts/with-pulse.sh bash bench/run.sh $(BENCH_BUILD)
 
 # Every fuzz target for FUZZ_SECONDS (clang, libFuzzer, ASan + UBSan, in
-# $(FUZZ_BUILD)), then the long monkey run: MONKEY_EVENTS random user events.
+# $(FUZZ_BUILD)).
 fuzz:
 	@bash scripts/setup.sh clang libclang-rt-dev
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DQUIB_FUZZ=ON -DQUIB_BUILD_TESTS=OFF
 	cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
 	bash scripts/with-pulse.sh bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
-	$(MAKE) build
+
+# The long monkey run: MONKEY_EVENTS random user events on the real screens
+# (about 35 minutes for the default count).
+monkey: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=$(abspath $(BUILD))/test-config \
 	  QUIB_MONKEY_EVENTS=$(MONKEY_EVENTS) QTEST_FUNCTION_TIMEOUT=86400000 $(TEST_ENV) \
 	  bash $(CURDIR)/scripts/with-pulse.sh tests/monkey_tst_monkey
@@ -105,5 +120,7 @@ format:
 	@bash scripts/setup.sh clang-format
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
+FORCE:
+
 clean:
-	rm -rf $(BUILD) build-package $(FUZZ_BUILD)
+	rm -rf $(BUILD) build-package $(FUZZ_BUILD) $(BENCH_BUILD)

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  cmake make g++ pkg-config libbenchmark-dev
+  cmake make g++ pkg-config
   qt6-base-dev qt6-qpa-plugins
   libjpeg62-turbo-dev libjpeg-turbo-progs libsndfile1-dev libsodium-dev libpulse-dev libxcb1-dev
   pulseaudio pulseaudio-utils sox
