@@ -23,7 +23,8 @@ const TFormProps layout{
 TForm1::TForm1()
     : TForm(layout)
 {
-    Image1 = new TImage(this, this, {.Name = QStringLiteral("Image1"), .Left = -1, .Top = -3, .Width = 401, .Height = 401, .DragMode = dmAutomatic, .Picture = QStringLiteral(":/pictures/splash.jpg"), .AccessibleName = Application->Title()}); // the program's own picture startup = new TTimer(this, {.Name = QStringLiteral("startup"), .Interval = 3000});
+    Image1 = new TImage(this, this, {.Name = QStringLiteral("Image1"), .Left = -1, .Top = -3, .Width = 401, .Height = 401, .DragMode = dmAutomatic, .Picture = QStringLiteral(":/pictures/splash.jpg"), .AccessibleName = Application->Title()}); // the program's own picture
+    startup = new TTimer(this, {.Name = QStringLiteral("startup"), .Interval = 3000});
     // Arming happens here, while the splash is built: the three seconds run
     // from start-up, not from the first paint.
     startup->SetOnTimer(Handler(this, &TForm1::startupTimer));
