@@ -7,8 +7,11 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 echo "== JPEG decoding: TJPEGImage against libjpeg alone, same bytes, same settings"
 "$build/bench/jpeg_bench" --benchmark_min_time=0.5
 echo
-echo "== Start to first splash paint (medians of ${RUNS:-11} runs)"
+echo "== Start to first splash paint (medians of ${RUNS:-11} runs), offscreen"
 "$build/bench/startup_bench" "${RUNS:-11}"
+echo
+echo "== Start to first splash paint (medians of ${RUNS:-11} runs), on Xvfb + openbox: mapped, painted, the server's round trip done"
+bash "$(dirname "$0")/../tests/x11/with-x.sh" "$build/bench/startup_bench" "${RUNS:-11}"
 echo
 echo "== One gate check: the typed text verified against the shipped Argon2id hash (19 MiB, 2 passes)"
 "$build/bench/gate_bench" --benchmark_min_time=0.5

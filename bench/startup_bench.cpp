@@ -4,6 +4,13 @@
 // windows of ten children each, one borderless window of the splash's size
 // shown. Each run is a fresh process; the clock runs from starting it until
 // it reports that its first paint is done. Also its peak memory.
+//
+// On the platform the children inherit (QT_QPA_PLATFORM): offscreen, or an X
+// server (xcb). On X a paint is only done once the server has it: after the
+// first paint the child asks the server for its window's attributes, a round
+// trip that returns only when every request before it (the map, the image
+// put) has been handled, and reports only if the server says the window is
+// viewable.
 
 #include "BareProgram.h"
 #include "screens/Screens.h"
@@ -14,11 +21,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 #include "screens/Unit1.h"
 
@@ -35,14 +45,50 @@ long PeakKilobytes()
     return 0;
 }
 
-// Reports once the first paint of the watched widget has finished.
+// For bench/profile.sh: what is resident, mapping by mapping, into the file
+// QUIB_BENCH_SMAPS names.
+void DumpMappings()
+{
+    const QString path = qEnvironmentVariable("QUIB_BENCH_SMAPS");
+    QFile in(QStringLiteral("/proc/self/smaps"));
+    QFile to(path);
+    if (!path.isEmpty() && in.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly))
+        to.write(in.readAll());
+}
+
+// On an X server: whether the server, having handled everything sent to it
+// so far, shows `window`. Elsewhere there is no server to ask.
+bool ServerShows(QWidget* window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    // The offscreen platform answers to the X11 interface too, with no connection.
+    xcb_connection_t* c = x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;
+    if (!c)
+        return true;
+    const xcb_get_window_attributes_cookie_t cookie = xcb_get_window_attributes(c, xcb_window_t(window->winId()));
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(c, cookie, nullptr);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
+// Reports once the first paint of the watched widget has finished (and, on
+// X, reached the server).
 class PaintWatch : public QObject {
 protected:
-    bool eventFilter(QObject*, QEvent* e) override
+    bool eventFilter(QObject* watched, QEvent* e) override
     {
         if (e->type() == QEvent::Paint && !seen_) {
             seen_ = true;
-            QTimer::singleShot(0, [] {
+            // After the paint, once the backing store has been flushed to the window.
+            QWidget* window = static_cast<QWidget*>(watched)->window();
+            QTimer::singleShot(0, [window] {
+                if (!ServerShows(window)) {
+                    std::printf("not shown\n");
+                    std::fflush(stdout);
+                    ::_exit(1);
+                }
+                DumpMappings();
                 std::printf("painted %ld\n", PeakKilobytes());
                 std::fflush(stdout);
                 ::_exit(0);
@@ -118,12 +164,18 @@ int main(int argc, char** argv)
 
     QCoreApplication app(argc, argv);
     const int runs = argc >= 2 ? std::max(1, atoi(argv[1])) : 11;
+    const QByteArray platform =
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? QByteArray("default") : qgetenv("QT_QPA_PLATFORM");
     std::vector<double> quibMs, bareMs;
     std::vector<long> quibKb, bareKb;
     for (int i = 0; i < runs; ++i) {
         // Interleaved, so a busy moment of the machine hurts both alike.
         const Sample q = RunOnce("quib");
         const Sample b = RunOnce("bare");
+        if (q.peakKb == 0 || b.peakKb == 0) {
+            std::fprintf(stderr, "a child did not report its first paint (%s)\n", q.peakKb == 0 ? "quib" : "bare");
+            return 1;
+        }
         quibMs.push_back(q.ms);
         quibKb.push_back(q.peakKb);
         bareMs.push_back(b.ms);
@@ -131,9 +183,14 @@ int main(int argc, char** argv)
     }
     const double q = Median(quibMs);
     const double b = Median(bareMs);
-    std::printf("%-34s %10s %14s\n", "", "ms (median)", "peak RSS (MB)");
-    std::printf("%-34s %10.1f %14.1f\n", "quib: start -> splash painted", q, Median(quibKb) / 1024.0);
-    std::printf("%-34s %10.1f %14.1f\n", "bare Qt, 13 windows x 10 children", b, Median(bareKb) / 1024.0);
-    std::printf("%-34s %10.2f\n", "ratio", q / b);
+    const double qMb = Median(quibKb) / 1024.0;
+    const double bMb = Median(bareKb) / 1024.0;
+    const auto verdict = [](bool met) { return met ? "met" : "missed"; };
+    std::printf("platform: %s; reference: the bare Qt program, 13 windows x 10 children\n", platform.constData());
+    std::printf("%-34s %11s %12s   %s\n", "", "quib", "reference", "goal");
+    std::printf("%-34s %8.1f ms %9.1f ms   %.2fx: %s (bare x 1.15)\n", "start -> splash painted (median)", q, b, q / b,
+                verdict(q / b <= 1.15));
+    std::printf("%-34s %8.1f MB %9.1f MB   %+.1f MB: %s (bare + 3 MB)\n", "peak RSS at that paint (median)", qMb, bMb,
+                qMb - bMb, verdict(qMb - bMb <= 3.0));
     return 0;
 }
