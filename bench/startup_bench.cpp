@@ -107,6 +107,10 @@ int RunProgram(int argc, char** argv)
     Application->Initialize();
     Application->SetTitle(QStringLiteral("Quib"));
     CreateForms();
+    // Under a profiler start-up takes longer than the splash is up, and the
+    // splash would be gone before its first paint.
+    if (qEnvironmentVariableIsSet("QUIB_BENCH_PROFILING"))
+        Form1->startup->SetEnabled(false);
     PaintWatch watch;
     Form1->ClientWidget()->installEventFilter(&watch);
     return Application->Run();
