@@ -2,7 +2,7 @@
 # Profiles start-up to the first splash paint, the program beside the bare Qt
 # program of its shape (the children of startup_bench, which end at that
 # paint), offscreen:
-#   bench/profile.sh <build dir> [output dir]
+#   bench/profile.sh [build dir, default build-bench] [output dir]
 # Writes into the output dir (default <build dir>/profile):
 #   <who>.callgrind, <who>.callgrind.txt  instructions by function, inclusive
 #   <who>.heaptrack.zst, <who>.heap.txt   heap allocations by caller, peak
@@ -11,7 +11,7 @@
 # Instruction counts and peak memory are what to attribute by on a shared
 # machine; the time samples are as noisy as the machine.
 set -euo pipefail
-build=${1:-build}
+build=${1:-build-bench}
 out=${2:-$build/profile}
 here=$(cd "$(dirname "$0")" && pwd)
 bash "$here/../scripts/setup.sh" valgrind heaptrack linux-perf
