@@ -5,7 +5,7 @@
 // thread while the user waits, so it must stay well under 100 ms; its memory
 // comes and goes with each check, and the peak it adds is reported too.
 
-#include "shell/GatePassword.h"
+#include "settings/GatePassword.h"
 
 #include <benchmark/benchmark.h>
 #include <sodium.h>

@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 
-#include "shell/GatePassword.h"
+#include "settings/GatePassword.h"
 
 #include <QRegularExpression>
 

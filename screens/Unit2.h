@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/Application.h"
-#include "shell/GatePassword.h"
+#include "settings/GatePassword.h"
 #include "sound/MediaPlayer.h"
 
 class TForm2 : public TForm {

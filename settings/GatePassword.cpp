@@ -1,4 +1,4 @@
-#include "shell/GatePassword.h"
+#include "settings/GatePassword.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +16,10 @@ namespace {
 const char ShippedArgon2id[] =
     "$argon2id$v=19$m=19456,t=2,p=1$dUPNJmPeHlI7T8fzNcNsAg$3gkuBC69560NJkswiV1oAoA/2iP+kiVOhwgXLUWD/ok";
 
+// Called at the first check, not when the setting is read: reading it runs
+// while the screens are built at start-up, and only decodes the hash, which
+// libsodium does without its initialisation (CPU feature probes, the random
+// source, the guarded allocator).
 void InitSodium()
 {
     // Idempotent and thread-safe; failing only when the system has no
@@ -100,7 +104,6 @@ TGatePassword TGatePassword::FromSettings(QSettings& settings)
 
 TGatePassword TGatePassword::FromHash(const QString& hash, const QString& file)
 {
-    InitSodium();
     if (hash.isEmpty())
         WrongValue(file, QStringLiteral("пуста"));
     if (!hash.startsWith(QLatin1Char('$')))

@@ -2,7 +2,7 @@
 // user is told about those that do not, and that the pass word itself is
 // nowhere in the program.
 
-#include "shell/GatePassword.h"
+#include "settings/GatePassword.h"
 #include "support/Support.h"
 
 #include <QElapsedTimer>
@@ -75,6 +75,14 @@ public:
                 std::printf("TRACE raised %s\n", qPrintable(e.Message()));
                 return 3;
             }
+        });
+        // The setting read as the gate reads it at start-up, the shipped
+        // hash among the values: exit code 10 when libsodium was still to be
+        // initialised afterwards (sodium_init answers 0 then, 1 when done).
+        RegisterScenario(QStringLiteral("read-setting"), [] {
+            TGatePassword::FromUserSettings();
+            TGatePassword::FromHash(QString::fromLatin1(FourLanes), QStringLiteral("four lanes"));
+            return 10 + sodium_init();
         });
     }
 
@@ -269,6 +277,13 @@ private slots:
         beside.close();
         // Nothing configured in the user's file: the shipped word.
         QVERIFY(TGatePassword::FromUserSettings().Matches(QStringLiteral("trampel")));
+    }
+
+    // libsodium's initialisation is the first check's cost, not start-up's.
+    void readingTheSettingLeavesLibsodiumForTheFirstCheck()
+    {
+        const ChildResult r = RunChild(QStringLiteral("read-setting"));
+        QVERIFY2(r.exitCode == 10, qPrintable(QStringLiteral("exit %1 %2").arg(r.exitCode).arg(r.stderrText)));
     }
 
     // A check that cannot be made is a failure, not another word.
