@@ -1,5 +1,7 @@
 #include "settings/GatePassword.h"
 
+#include "shell/Quoted.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -26,11 +28,6 @@ void InitSodium()
     // source of randomness, which verification does not need.
     static const int once = sodium_init();
     (void)once;
-}
-
-QString Quoted(const QString& s)
-{
-    return QStringLiteral("«%1»").arg(s);
 }
 
 // What to do about any wrong value: put a proper hash there, or remove the

@@ -1,5 +1,7 @@
 #include "sound/WaveAudio.h"
 
+#include "shell/Quoted.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -26,11 +28,6 @@ QStringList SearchPlaces()
 }
 
 namespace {
-
-QString Quoted(const QString& s)
-{
-    return QStringLiteral("«%1»").arg(s);
-}
 
 // libsndfile's own reason, trimmed of its full stop so it reads inside our
 // parentheses. Must run on the main thread: with no handle it reads a global.
