@@ -2,11 +2,9 @@
 
 #include "shell/Application.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QtEndian>
 #include <qdrawutil.h>
 
 namespace {
@@ -70,13 +68,10 @@ void InvertDottedFrame(QImage& image, const QRect& r)
 TBitBtn::TBitBtn(TComponent* owner, TWinControl* parent, const TProps& p)
     : TButton(owner, parent, p, new GlyphButton(this))
 {
-    QFile file(p.Picture);
-    if (!file.open(QIODevice::ReadOnly))
+    const QByteArray record = GlyphRecord(p.Picture);
+    if (record.isEmpty())
         throw Exception(QStringLiteral("Glyph %1 of %2 is missing from the program").arg(p.Picture, p.Name));
-    const QByteArray bmp = file.readAll();
-    QByteArray record(4, '\0');
-    qToLittleEndian<quint32>(quint32(bmp.size()), record.data());
-    glyph_ = TBitmap::FromGlyphRecord(record + bmp);
+    glyph_ = TBitmap::FromGlyphRecord(record);
     if (glyph_->Empty())
         throw Exception(QStringLiteral("Glyph %1 of %2 is not a valid bitmap").arg(p.Picture, p.Name));
     pixels_ = glyph_->Image().convertToFormat(QImage::Format_RGB32);

@@ -124,7 +124,7 @@ TImage::TImage(TComponent* owner, TWinControl* parent, const TProps& p)
     // The display's depth is asked while the screens are built, so it is
     // fixed before any picture is decoded.
     DisplayBitsPerPixel();
-    picture_->LoadFromRecord(PictureRecord(p.Picture));
+    picture_->LoadFromFile(p.Picture);
     if (dragMode_ == dmAutomatic)
         drag_ = new AutoDrag(this);
 }

@@ -12,8 +12,7 @@
 
 class TImage : public TGraphicControl {
 public:
-    // props.Picture is the resource path of the picture file; it becomes the
-    // carried record and is loaded from that.
+    // props.Picture is the resource path of the picture file.
     TImage(TComponent* owner, TWinControl* parent, const TProps& props);
     ~TImage() override;
 

@@ -393,6 +393,41 @@ void TIcon::Draw(QPainter& painter, int left, int top)
 TPicture::TPicture() = default;
 TPicture::~TPicture() = default;
 
+namespace {
+
+// The graphic of a kind the program knows, made from its file's bytes.
+std::unique_ptr<TGraphic> MakeGraphic(const QString& className, QByteArray bytes)
+{
+    if (className == QLatin1String("TJPEGImage"))
+        return std::make_unique<TJPEGImage>(std::move(bytes));
+    if (className == QLatin1String("TBitmap"))
+        return std::make_unique<TBitmap>(std::move(bytes));
+    if (className == QLatin1String("TIcon"))
+        return std::make_unique<TIcon>(bytes);
+    throw Exception(QStringLiteral("Class %1 not found").arg(className));
+}
+
+// A record with its head written and room for `size` bytes after it: the
+// bytes are put straight into it, not first into an array of their own.
+QByteArray RecordWithRoom(const QByteArray& head, qint64 size)
+{
+    if (size < 0 || size > std::numeric_limits<quint32>::max())
+        throw Exception(QStringLiteral("Stream write error"));
+    QByteArray record(head.size() + 4 + qsizetype(size), Qt::Uninitialized);
+    std::memcpy(record.data(), head.constData(), size_t(head.size()));
+    qToLittleEndian<quint32>(quint32(size), record.data() + head.size());
+    return record;
+}
+
+QByteArray RecordOf(const QByteArray& head, const QByteArray& bytes)
+{
+    QByteArray record = RecordWithRoom(head, bytes.size());
+    std::memcpy(record.data() + record.size() - bytes.size(), bytes.constData(), size_t(bytes.size()));
+    return record;
+}
+
+} // namespace
+
 void TPicture::LoadFromRecord(QByteArray record)
 {
     graphic_.reset();
@@ -411,45 +446,15 @@ void TPicture::LoadFromRecord(QByteArray record)
     QByteArray bytes = std::move(record);
     bytes.truncate(start + qsizetype(n));
     bytes.remove(0, start);
-    if (className == QLatin1String("TJPEGImage"))
-        graphic_ = std::make_unique<TJPEGImage>(std::move(bytes));
-    else if (className == QLatin1String("TBitmap"))
-        graphic_ = std::make_unique<TBitmap>(std::move(bytes));
-    else if (className == QLatin1String("TIcon"))
-        graphic_ = std::make_unique<TIcon>(bytes);
-    else
-        throw Exception(QStringLiteral("Class %1 not found").arg(className));
+    graphic_ = MakeGraphic(className, std::move(bytes));
 }
 
-namespace {
-
-// A record with its head written and room for `size` picture bytes after it.
-QByteArray RecordWithRoom(const QString& className, qint64 size)
+void TPicture::LoadFromFile(const QString& path)
 {
-    const QByteArray tag = className.toLatin1();
-    if (size < 0 || size > std::numeric_limits<quint32>::max())
-        throw Exception(QStringLiteral("Stream write error"));
-    QByteArray record(1 + tag.size() + 4 + qsizetype(size), Qt::Uninitialized);
-    record[0] = char(tag.size());
-    std::memcpy(record.data() + 1, tag.constData(), size_t(tag.size()));
-    qToLittleEndian<quint32>(quint32(size), record.data() + 1 + tag.size());
-    return record;
-}
-
-} // namespace
-
-QByteArray PictureRecord(const QString& className, const QByteArray& bytes)
-{
-    QByteArray record = RecordWithRoom(className, bytes.size());
-    std::memcpy(record.data() + record.size() - bytes.size(), bytes.constData(), size_t(bytes.size()));
-    return record;
-}
-
-QByteArray PictureRecord(const QString& path)
-{
+    graphic_.reset();
     QFile f(path);
     if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
-        return {};
+        return;
     const QString suffix = QFileInfo(path).suffix().toLower();
     QString className;
     if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
@@ -460,9 +465,31 @@ QByteArray PictureRecord(const QString& path)
         className = QStringLiteral("TIcon");
     else
         throw Exception(QStringLiteral("Unknown picture file extension (.%1)").arg(suffix));
-    // The file is read straight into the record, not read and then copied.
+    QByteArray bytes = f.readAll();
+    if (bytes.size() != f.size())
+        throw Exception(QStringLiteral("Stream read error"));
+    graphic_ = MakeGraphic(className, std::move(bytes));
+}
+
+QByteArray PictureRecord(const QString& className, const QByteArray& bytes)
+{
+    const QByteArray tag = className.toLatin1();
+    return RecordOf(char(tag.size()) + tag, bytes);
+}
+
+QByteArray GlyphRecord(const QByteArray& bmp)
+{
+    return RecordOf(QByteArray(), bmp);
+}
+
+QByteArray GlyphRecord(const QString& path)
+{
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return {};
+    // Read straight into the record, not read and then copied.
     const qint64 size = f.size();
-    QByteArray record = RecordWithRoom(className, size);
+    QByteArray record = RecordWithRoom(QByteArray(), size);
     if (f.read(record.data() + record.size() - size, size) != size)
         throw Exception(QStringLiteral("Stream read error"));
     return record;

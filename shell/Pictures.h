@@ -138,6 +138,11 @@ public:
     // malformed record or an unknown class fails like a layout that cannot
     // be read: an Exception at creation.
     void LoadFromRecord(QByteArray record);
+    // Creates the graphic for the picture file at `path` (a resource path
+    // such as ":/pictures/splash.jpg"), its kind chosen by the file's
+    // extension; no graphic when there is no such file. An unknown extension
+    // or a file that cannot be read whole raises Exception.
+    void LoadFromFile(const QString& path);
 
     TGraphic* Graphic() const { return graphic_.get(); }
     int Width() const { return graphic_ ? graphic_->Width() : 0; }
@@ -147,10 +152,11 @@ private:
     std::unique_ptr<TGraphic> graphic_;
 };
 
-// The record a picture control carries for the picture file at `path` (a
-// resource path such as ":/pictures/splash.jpg"): the class-name tag chosen
-// by the file's kind, the 32-bit little-endian length, the bytes. An empty
-// array when there is no such file.
-QByteArray PictureRecord(const QString& path);
-// The same from bytes already in hand.
+// The record a picture control carries: the class-name tag, the 32-bit
+// little-endian length, the picture file's bytes.
 QByteArray PictureRecord(const QString& className, const QByteArray& bytes);
+// The record a button glyph travels as: the 32-bit little-endian length,
+// then the BMP file's bytes. For the file at `path`, an empty array when
+// there is no such file.
+QByteArray GlyphRecord(const QByteArray& bmp);
+QByteArray GlyphRecord(const QString& path);

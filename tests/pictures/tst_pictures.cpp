@@ -349,9 +349,62 @@ private slots:
         QCOMPARE(record.left(11), QByteArray("\x0aTJPEGImage"));
         QCOMPARE(qFromLittleEndian<quint32>(record.constData() + 11), quint32(jpeg.size()));
         QCOMPARE(record.mid(15), jpeg);
-        // A resource path makes the same record, its kind from the file.
-        QCOMPARE(PictureRecord(QStringLiteral(QUIB_SOURCE_DIR "/tests/fixtures/pictures/baseline.jpg")), record);
-        QVERIFY(PictureRecord(QStringLiteral(":/pictures/no-such-picture.jpg")).isEmpty());
+        // A glyph's record has no class name: the byte count, the bytes.
+        const QByteArray bmp = MakeBmp(SmallCard());
+        const QByteArray glyph = GlyphRecord(bmp);
+        QCOMPARE(qFromLittleEndian<quint32>(glyph.constData()), quint32(bmp.size()));
+        QCOMPARE(glyph.mid(4), bmp);
+        QCOMPARE(GlyphRecord(QStringLiteral(":/pictures/thumb1.bmp")),
+                 GlyphRecord(ReadFile(QStringLiteral(":/pictures/thumb1.bmp"))));
+        QVERIFY(GlyphRecord(QStringLiteral(":/pictures/no-such-glyph.bmp")).isEmpty());
+    }
+
+    void shouldLoadThePictureFileItsExtensionNames_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("className"); // empty: no graphic
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("failure"); // the Exception at load, if any
+
+        QTest::newRow("splash resource") << ":/pictures/splash.jpg"
+                                         << "TJPEGImage" << QSize(400, 400) << QString();
+        QTest::newRow("About resource") << ":/pictures/about.bmp"
+                                        << "TBitmap" << QSize(100, 50) << QString();
+        QTest::newRow("icon resource") << ":/pictures/form2.ico"
+                                       << "TIcon" << QSize(32, 32) << QString();
+        QTest::newRow("file, extension in capitals")
+            << QStringLiteral("%1/BASELINE.JPG").arg(scratch_.path()) << "TJPEGImage" << QSize(37, 23) << QString();
+        QTest::newRow("no such file") << ":/pictures/no-such-picture.jpg" << QString() << QSize(0, 0) << QString();
+        QTest::newRow("no path") << QString() << QString() << QSize(0, 0) << QString();
+        QTest::newRow("unknown extension") << QStringLiteral("%1/baseline.gif").arg(scratch_.path()) << QString()
+                                           << QSize() << "Unknown picture file extension (.gif)";
+    }
+
+    void shouldLoadThePictureFileItsExtensionNames()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, className);
+        QFETCH(QSize, size);
+        QFETCH(QString, failure);
+        const QByteArray jpeg = Fixture(QStringLiteral("baseline.jpg"));
+        for (const char* name : {"BASELINE.JPG", "baseline.gif"}) {
+            QFile f(scratch_.filePath(QLatin1String(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(jpeg) == jpeg.size());
+        }
+        TPicture picture;
+        try {
+            picture.LoadFromFile(path);
+        } catch (const Exception& e) {
+            QCOMPARE(e.Message(), failure);
+            QVERIFY(!picture.Graphic());
+            return;
+        }
+        QVERIFY2(failure.isEmpty(), "no failure at load");
+        QCOMPARE(picture.Graphic() ? picture.Graphic()->ClassName() : QString(), className);
+        QCOMPARE(QSize(picture.Width(), picture.Height()), size);
+        // Loaded as the record of the same bytes would be: decoded later.
+        if (auto* jpegImage = dynamic_cast<TJPEGImage*>(picture.Graphic()))
+            QVERIFY(!jpegImage->Decoded());
     }
 
     void shouldCreateTheGraphicTheRecordNames_data()
@@ -367,10 +420,9 @@ private slots:
                                       << QSize(37, 23) << QString();
         QTest::newRow("bitmap") << PictureRecord(QStringLiteral("TBitmap"), bmp) << "TBitmap" << QSize(5, 3)
                                 << QString();
-        QTest::newRow("splash resource") << PictureRecord(QStringLiteral(":/pictures/splash.jpg")) << "TJPEGImage"
-                                         << QSize(400, 400) << QString();
-        QTest::newRow("About resource") << PictureRecord(QStringLiteral(":/pictures/about.bmp")) << "TBitmap"
-                                        << QSize(100, 50) << QString();
+        QTest::newRow("icon") << PictureRecord(QStringLiteral("TIcon"),
+                                               ReadFile(QStringLiteral(":/pictures/form2.ico")))
+                              << "TIcon" << QSize(32, 32) << QString();
         // A broken JPEG loads; it only fails when it is first drawn.
         QTest::newRow("broken JPEG") << PictureRecord(QStringLiteral("TJPEGImage"), QByteArray("junk")) << "TJPEGImage"
                                      << QSize(0, 0) << QString();
@@ -516,9 +568,7 @@ private slots:
         QCOMPARE(QSize(bitmap.Width(), bitmap.Height()), size);
         QCOMPARE(bitmap.BitsPerPixel(), 24);
         // A glyph travels as its byte count and the same bytes.
-        QByteArray record(4, '\0');
-        qToLittleEndian<quint32>(quint32(bmp.size()), record.data());
-        const auto glyph = TBitmap::FromGlyphRecord(record + bmp);
+        const auto glyph = TBitmap::FromGlyphRecord(GlyphRecord(bmp));
         QCOMPARE(glyph->Image(), bitmap.Image());
     }
 
@@ -557,6 +607,9 @@ private slots:
                  expected);
         EndTour();
     }
+
+private:
+    QTemporaryDir scratch_; // picture files outside the program's resources
 };
 
 QUIB_TEST_MAIN(PicturesTest)
