@@ -5,8 +5,6 @@
 #include "screens/Unit5.h"
 #include "shell/Codepage.h"
 
-#include <QFile>
-
 TForm4* Form4 = nullptr;
 
 namespace {
@@ -28,15 +26,7 @@ const QString done = QStringLiteral("Прочитал...");
 
 QStringList GalleryText(int n)
 {
-    const QString path = QStringLiteral(":/texts/text%1.txt").arg(n);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Text %1 is missing from the program").arg(path));
-    QString text = FromWindows1251(file.readAll());
-    // Every stored line ends with CR LF, the last one too.
-    if (text.endsWith(QLatin1String("\r\n")))
-        text.chop(2);
-    return text.split(QStringLiteral("\r\n"));
+    return Windows1251Lines(QStringLiteral(":/texts/text%1.txt").arg(n));
 }
 
 // The designer's layout: one control a line.

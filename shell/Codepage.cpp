@@ -1,5 +1,9 @@
 #include "shell/Codepage.h"
 
+#include "shell/Exception.h"
+
+#include <QFile>
+
 namespace {
 
 // 0x80-0xBF; 0xC0-0xFF are А-я in Unicode order (U+0410-U+044F).
@@ -25,4 +29,15 @@ QString FromWindows1251(QByteArrayView bytes)
         *out++ = b < 0x80 ? char16_t(b) : b < 0xC0 ? Upper[b - 0x80] : char16_t(0x0410 + (b - 0xC0));
     }
     return text;
+}
+
+QStringList Windows1251Lines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Text %1 is missing from the program").arg(path));
+    QString text = FromWindows1251(file.readAll());
+    if (text.endsWith(QLatin1String("\r\n")))
+        text.chop(2);
+    return text.split(QStringLiteral("\r\n"));
 }

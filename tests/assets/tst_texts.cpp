@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 
 class TextsTest : public QObject {
     Q_OBJECT
@@ -20,7 +21,43 @@ private slots:
     void textMatchesItsFigures_data();
     void textMatchesItsFigures();
     void codePageTableAgreesWithTheSystemConverter();
+    void linesEndAtCrLf_data();
+    void linesEndAtCrLf();
+    void missingTextRaises();
 };
+
+void TextsTest::linesEndAtCrLf_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("every line ended") << QByteArray("one\r\ntwo\r\n") << QStringList{"one", "two"};
+    QTest::newRow("last line unended") << QByteArray("one\r\ntwo") << QStringList{"one", "two"};
+    QTest::newRow("empty last line") << QByteArray("one\r\n\r\n") << QStringList{"one", ""};
+    QTest::newRow("bare LF inside a line") << QByteArray("one\ntwo\r\n") << QStringList{"one\ntwo"};
+    QTest::newRow("Cyrillic") << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2\r\n") << QStringList{"Привет"};
+    QTest::newRow("empty file") << QByteArray() << QStringList{""};
+}
+
+void TextsTest::linesEndAtCrLf()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("text.txt")));
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(stored) == stored.size());
+    f.close();
+    QCOMPARE(Windows1251Lines(f.fileName()), lines);
+}
+
+void TextsTest::missingTextRaises()
+{
+    try {
+        Windows1251Lines(QStringLiteral(":/texts/text9.txt"));
+        QFAIL("no exception");
+    } catch (const Exception& e) {
+        QCOMPARE(e.Message(), QStringLiteral("Text :/texts/text9.txt is missing from the program"));
+    }
+}
 
 // The program decodes by its own table; every byte of the code page must
 // come out as the system's converter has it.
