@@ -32,8 +32,8 @@ TForm2::TForm2()
     Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 160, .Top = 72, .Width = 73, .Height = 25, .Caption = QStringLiteral("Cancel"), .TabOrder = 2});
     Button2 = new TButton(this, this, {.Name = QStringLiteral("Button2"), .Left = 80, .Top = 72, .Width = 73, .Height = 25, .Caption = QStringLiteral("Ok"), .TabOrder = 1});
     Edit1 = new TEdit(this, this, {.Name = QStringLiteral("Edit1"), .Left = 16, .Top = 32, .Width = 217, .Height = 21, .Hint = QStringLiteral("И не смотри на меня так! "), .ShowHint = true, .TabOrder = 0, .MaxLength = 20, .PasswordChar = QLatin1Char('*'), .AccessibleLabel = Label1});
-    Player1 = new TMediaPlayer(this, this, {.Name = QStringLiteral("Player1"), .Left = -184, .Top = 88, .Width = 253, .Height = 20, .TabOrder = 3, .Visible = false, .FileName = QStringLiteral("s_ys1.rlk")});
-    Player2 = new TMediaPlayer(this, this, {.Name = QStringLiteral("Player2"), .Left = -184, .Top = 72, .Width = 253, .Height = 20, .TabOrder = 4, .Visible = false, .FileName = QStringLiteral("s_ys2.rlk")});
+    Player1 = new TMediaPlayer(this, {.Name = QStringLiteral("Player1"), .Left = -184, .Top = 88, .Width = 253, .Height = 20, .TabOrder = 3, .Visible = false, .FileName = QStringLiteral("s_ys1.rlk")});
+    Player2 = new TMediaPlayer(this, {.Name = QStringLiteral("Player2"), .Left = -184, .Top = 72, .Width = 253, .Height = 20, .TabOrder = 4, .Visible = false, .FileName = QStringLiteral("s_ys2.rlk")});
 
     Button1->OnClick = Handler(this, &TForm2::Button1Click);
     Button2->OnClick = Handler(this, &TForm2::Button2Click);

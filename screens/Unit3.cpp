@@ -44,7 +44,7 @@ TForm3::TForm3()
 {
     Memo1 = new TMemo(this, this, {.Name = QStringLiteral("Memo1"), .Left = 16, .Top = 8, .Width = 177, .Height = 129, .Color = 15531935, .TabOrder = 0, .Lines = welcome, .ReadOnly = true});
     Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 36, .Top = 157, .Width = 136, .Height = 33, .Caption = QStringLiteral("Вперёд!!!"), .Hint = QStringLiteral("Да да да да ЖМИ скорее и не пожалеешь!!!"), .ShowHint = true, .Font = forwardFont, .TabOrder = 1});
-    Player3 = new TMediaPlayer(this, this, {.Name = QStringLiteral("Player3"), .Left = -216, .Top = 184, .Width = 253, .Height = 20, .TabOrder = 2, .Visible = false, .FileName = QStringLiteral("s_ys3.rlk")});
+    Player3 = new TMediaPlayer(this, {.Name = QStringLiteral("Player3"), .Left = -216, .Top = 184, .Width = 253, .Height = 20, .TabOrder = 2, .Visible = false, .FileName = QStringLiteral("s_ys3.rlk")});
 
     Button1->OnClick = Handler(this, &TForm3::Button1Click);
     OnClose = Handler(this, &TForm3::FormClose);

@@ -43,7 +43,7 @@ TForm5::TForm5()
     BitBtn5 = new TBitBtn(this, this, {.Name = QStringLiteral("BitBtn5"), .Left = 8, .Top = 72, .Width = 65, .Height = 49, .TabOrder = 4, .Picture = QStringLiteral(":/pictures/thumb5.bmp"), .AccessibleName = QStringLiteral("Картинка: Дед Мороз у ёлки")});
     BitBtn6 = new TBitBtn(this, this, {.Name = QStringLiteral("BitBtn6"), .Left = 152, .Top = 72, .Width = 65, .Height = 49, .TabOrder = 5, .Picture = QStringLiteral(":/pictures/thumb6.bmp"), .AccessibleName = QStringLiteral("Картинка: скелеты на носу затонувшего корабля")});
     Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 48, .Top = 128, .Width = 129, .Height = 25, .Caption = QStringLiteral("<---- Назад!!!"), .Font = backFont, .TabOrder = 6});
-    Player1 = new TMediaPlayer(this, this, {.Name = QStringLiteral("Player1"), .Left = -224, .Top = 128, .Width = 253, .Height = 20, .TabOrder = 7, .Visible = false, .FileName = QStringLiteral("s_ys4.rlk")});
+    Player1 = new TMediaPlayer(this, {.Name = QStringLiteral("Player1"), .Left = -224, .Top = 128, .Width = 253, .Height = 20, .TabOrder = 7, .Visible = false, .FileName = QStringLiteral("s_ys4.rlk")});
 
     BitBtn1->OnClick = Handler(this, &TForm5::BitBtn1Click);
     BitBtn2->OnClick = Handler(this, &TForm5::BitBtn2Click);

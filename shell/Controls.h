@@ -72,7 +72,6 @@ struct TProps {
     int Interval = 1000; // TTimer
     TDragMode DragMode = dmManual; // TImage
     QString Picture; // TImage, TBitBtn: resource path of the picture file
-    QString FileName; // TMediaPlayer
     QString AccessibleName; // when neither caption nor hint says what the control is
     TLabel* AccessibleLabel = nullptr; // the label that names a field, for a screen reader
 };

@@ -3,27 +3,21 @@
 #include "shell/Application.h"
 #include "shell/Trace.h"
 
-#include <QWidget>
-
 namespace {
 
 constexpr int DefaultWidth = 253;
 constexpr int DefaultHeight = 30;
 
-TProps Hidden(TProps props)
-{
-    props.Visible = false;
-    return props;
-}
-
 } // namespace
 
-TMediaPlayer::TMediaPlayer(TComponent* owner, TWinControl* parent, const TProps& props)
-    : TWinControl(owner, parent, Hidden(props), DefaultWidth, DefaultHeight)
+TMediaPlayer::TMediaPlayer(TComponent* owner, const TMediaPlayerProps& props)
+    : TComponent(owner, props.Name)
+    , designBounds_(props.Left, props.Top, props.Width >= 0 ? props.Width : DefaultWidth,
+                    props.Height >= 0 ? props.Height : DefaultHeight)
+    , tabOrder_(props.TabOrder)
     , fileName_(props.FileName)
     , self_(std::make_shared<TMediaPlayer*>(this))
 {
-    AttachWidget(new QWidget, /*tabStop=*/false);
 }
 
 TMediaPlayer::~TMediaPlayer()

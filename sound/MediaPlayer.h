@@ -1,21 +1,35 @@
 #pragma once
-// A sound cue: a hidden media player bound to one wave file. The screens only
-// ever call Open() and then Play(). Each player opens its own device
-// instance, so cues on different players overlap, and opening a player again
-// cuts its own sound and starts it afresh.
+// A sound cue: a media player bound to one wave file, a component with no
+// window (the screens never show their players). The screens only ever call
+// Open() and then Play(). Each player opens its own device instance, so cues
+// on different players overlap, and opening a player again cuts its own
+// sound and starts it afresh.
 
 #include "shell/Controls.h"
 #include "sound/MCIError.h"
 #include "sound/WaveAudio.h"
 
+#include <QRect>
 #include <memory>
 #include <optional>
 
-class TMediaPlayer : public TWinControl {
+// A player's layout values, in the order the designer lists them. Where the
+// designer left it (bounds, tab order, Visible) is kept as data only: it
+// makes no window and takes no focus, whatever the layout says.
+struct TMediaPlayerProps {
+    QString Name;
+    int Left = 0;
+    int Top = 0;
+    int Width = -1;
+    int Height = -1;
+    int TabOrder = -1;
+    bool Visible = false;
+    QString FileName;
+};
+
+class TMediaPlayer : public TComponent {
 public:
-    // Reads Name, FileName, the bounds and TabOrder; the player is never
-    // visible and takes no focus, whatever the layout says.
-    TMediaPlayer(TComponent* owner, TWinControl* parent, const TProps& props);
+    TMediaPlayer(TComponent* owner, const TMediaPlayerProps& props);
     // Closes the device, silencing a sound still playing.
     ~TMediaPlayer() override;
 
@@ -26,6 +40,10 @@ public:
     // Starts playing and returns at once. Raises EMCIDeviceError only when
     // no device is open; a failure to start is kept in LastResult().
     void Play();
+
+    // Where the designer placed the player, and its place in the tab order.
+    QRect DesignBounds() const { return designBounds_; }
+    int TabOrder() const { return tabOrder_; }
 
     const QString& FileName() const { return fileName_; }
     void SetFileName(const QString& name) { fileName_ = name; }
@@ -45,6 +63,8 @@ public:
 private:
     void CloseDevice();
 
+    QRect designBounds_;
+    int tabOrder_;
     QString fileName_;
     bool autoRewind_ = true;
     WaveAudio::DeviceId deviceId_ = 0;

@@ -10,6 +10,7 @@
 
 #include "shell/BitBtn.h"
 #include "shell/Image.h"
+#include "sound/MediaPlayer.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -109,6 +110,16 @@ void DumpComponents(const QString& screen, const TComponent* owner, QStringList&
         } else if (const auto* item = dynamic_cast<const TMenuItem*>(c)) {
             out << QStringLiteral("%1 %2 %3 in=%4 caption=%5")
                        .arg(screen, c->Name(), KindOf(c), c->Owner()->Name(), Quoted(item->Caption()));
+        } else if (const auto* player = dynamic_cast<const TMediaPlayer*>(c)) {
+            const QRect r = player->DesignBounds();
+            out << QStringLiteral("%1 %2 %3 at=%4,%5,%6,%7 tab=%8 file=%9")
+                       .arg(screen, c->Name(), KindOf(c))
+                       .arg(r.left())
+                       .arg(r.top())
+                       .arg(r.width())
+                       .arg(r.height())
+                       .arg(player->TabOrder())
+                       .arg(Quoted(player->FileName()));
         } else if (const auto* timer = dynamic_cast<const TTimer*>(c)) {
             out << QStringLiteral("%1 %2 %3 interval=%4 %5")
                        .arg(screen, c->Name(), KindOf(c))

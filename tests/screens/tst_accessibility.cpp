@@ -420,7 +420,7 @@ private slots:
             QStringLiteral("%1 Ok").arg(QAccessible::PushButton),
             QStringLiteral("%1 Введи секретный пароль...").arg(QAccessible::EditableText),
         };
-        // The hidden players are there, but not showing.
+        // Whatever is there but not showing is left out.
         Form2->Show();
         QStringList seen;
         for (int i = 0; i < client->childCount(); ++i) {

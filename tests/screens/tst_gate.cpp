@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(Form2->Player1->FileName(), QStringLiteral("s_ys1.rlk"));
         QCOMPARE(Form2->Player2->FileName(), QStringLiteral("s_ys2.rlk"));
         for (TMediaPlayer* p : {Form2->Player1, Form2->Player2})
-            QVERIFY(!p->Visible() && !p->Widget()->isVisible() && !p->IsOpen());
+            QVERIFY(!Form2->Window()->findChild<QWidget*>(p->Name()) && !p->IsOpen());
     }
 
     void fieldShowsOneStarPerCharacter()

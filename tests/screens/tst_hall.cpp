@@ -80,7 +80,7 @@ private slots:
         QVERIFY(!button->isDefault() && !button->autoDefault());
 
         QCOMPARE(Form3->Player3->FileName(), QStringLiteral("s_ys3.rlk"));
-        QVERIFY(!Form3->Player3->Visible() && !Form3->Player3->Widget()->isVisible());
+        QVERIFY(!Form3->Window()->findChild<QWidget*>(QStringLiteral("Player3")));
     }
 
     void memoHasTheFocusAndTabWalksToForwardAndBack()

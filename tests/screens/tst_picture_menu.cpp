@@ -211,8 +211,7 @@ private slots:
         QVERIFY(back->font().bold());
         QVERIFY(back->font().italic());
         QCOMPARE(Form5->Player1->FileName(), QStringLiteral("s_ys4.rlk"));
-        QVERIFY(!Form5->Player1->Visible());
-        QCOMPARE(Form5->Player1->Widget()->focusPolicy(), Qt::NoFocus);
+        QVERIFY(!Form5->Window()->findChild<QWidget*>(QStringLiteral("Player1")));
     }
 
     // Points of a grabbed button against what the drawing puts there: a

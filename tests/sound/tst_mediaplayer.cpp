@@ -28,9 +28,9 @@ QString CueFolder()
     return QStringLiteral(QUIB_SOURCE_DIR "/assets/sounds");
 }
 
-TProps Cue(const QString& name, const QString& file)
+TMediaPlayerProps Cue(const QString& name, const QString& file)
 {
-    TProps p;
+    TMediaPlayerProps p;
     p.Name = name;
     p.FileName = file;
     return p;
@@ -189,7 +189,7 @@ private:
 
 int NoOutputDevice()
 {
-    TMediaPlayer player(nullptr, nullptr, Cue(QStringLiteral("MediaPlayer1"), CueFolder() + "/s_ys1.rlk"));
+    TMediaPlayer player(nullptr, Cue(QStringLiteral("MediaPlayer1"), CueFolder() + "/s_ys1.rlk"));
     try {
         player.Open();
         Trace::Step(QStringLiteral("opened"), player.Name());
@@ -244,7 +244,7 @@ private slots:
     {
         QFETCH(QString, file);
         InFolder in(CueFolder());
-        TMediaPlayer player(nullptr, nullptr, Cue(QStringLiteral("MediaPlayer1"), file));
+        TMediaPlayer player(nullptr, Cue(QStringLiteral("MediaPlayer1"), file));
         player.Open();
         QVERIFY(player.IsOpen());
         QCOMPARE(player.LastResult(), 0u);
@@ -302,7 +302,7 @@ private slots:
         const int frames = rate / 5;
         const QString path = dir_.filePath(QStringLiteral("coding-%1.rlk").arg(format, 0, 16));
         QVERIFY(WriteWithSndfile(path, format, rate, channels, frames));
-        TMediaPlayer player(nullptr, nullptr, Cue(QStringLiteral("MediaPlayer1"), path));
+        TMediaPlayer player(nullptr, Cue(QStringLiteral("MediaPlayer1"), path));
         player.Open();
         // Block codings round the length up to whole blocks.
         QVERIFY2(LengthOf(player) >= frames && LengthOf(player) < frames + 2048,
@@ -331,7 +331,7 @@ private slots:
         QFETCH(int, frames);
         const QString path = dir_.filePath(QStringLiteral("short-%1.rlk").arg(frames));
         QVERIFY(WriteFile(path, bytes));
-        TMediaPlayer player(nullptr, nullptr, Cue(QStringLiteral("MediaPlayer1"), path));
+        TMediaPlayer player(nullptr, Cue(QStringLiteral("MediaPlayer1"), path));
         player.Open();
         QCOMPARE(LengthOf(player), std::int64_t(frames));
         player.Play();
@@ -400,7 +400,7 @@ private slots:
             QVERIFY(WriteFile(path, bytes));
 
         InFolder in(here.path());
-        TMediaPlayer player(nullptr, nullptr, Cue(QStringLiteral("MediaPlayer1"), name));
+        TMediaPlayer player(nullptr, Cue(QStringLiteral("MediaPlayer1"), name));
         QString message;
         try {
             player.Open();
@@ -421,7 +421,7 @@ private slots:
     void notFoundListsThePlacesSearched()
     {
         InFolder in(dir_.path());
-        TMediaPlayer player(nullptr, nullptr, Cue(QStringLiteral("MediaPlayer1"), "s_ys9.rlk"));
+        TMediaPlayer player(nullptr, Cue(QStringLiteral("MediaPlayer1"), "s_ys9.rlk"));
         QString message;
         try {
             player.Open();
@@ -449,7 +449,7 @@ private slots:
         QVERIFY(WriteFile(here.filePath("sub/cue.rlk"), Wave(Tone(100))));
         QVERIFY(WriteFile(here.filePath("cue.rlk"), QByteArray("not a sound")));
         InFolder in(here.path());
-        TMediaPlayer player(nullptr, nullptr, Cue(QStringLiteral("MediaPlayer1"), "sub/cue.rlk"));
+        TMediaPlayer player(nullptr, Cue(QStringLiteral("MediaPlayer1"), "sub/cue.rlk"));
         player.Open();
         QCOMPARE(LengthOf(player), std::int64_t(100));
 
@@ -467,8 +467,7 @@ private slots:
     {
         InFolder in(CueFolder());
         TraceRecorder trace;
-        auto player =
-            std::make_unique<TMediaPlayer>(nullptr, nullptr, Cue(QStringLiteral("MediaPlayer2"), "s_ys2.rlk"));
+        auto player = std::make_unique<TMediaPlayer>(nullptr, Cue(QStringLiteral("MediaPlayer2"), "s_ys2.rlk"));
         player->Open();
         const WaveAudio::DeviceId first = player->DeviceId();
         player->Play();
@@ -507,23 +506,23 @@ private slots:
         COMPARE_STEPS(trace.Steps(), (QStringList{"open MediaPlayer2", "close MediaPlayer2"}));
     }
 
-    // The player is a hidden windowed control on its screen: never shown,
-    // never focused, whatever the layout says.
-    void playerIsAHiddenControl()
+    // The player is a component without a window: it adds no widget to its
+    // screen and no stop to its tab order, whatever the layout says, and
+    // keeps the designer's values as they were given.
+    void playerHasNoWindow()
     {
         TForm form(TFormProps{.Name = QStringLiteral("Form1")});
-        TProps props = Cue(QStringLiteral("MediaPlayer1"), QStringLiteral("s_ys1.rlk"));
+        TMediaPlayerProps props = Cue(QStringLiteral("MediaPlayer1"), QStringLiteral("s_ys1.rlk"));
         props.Left = 8;
         props.Top = 16;
         props.TabOrder = 3;
         props.Visible = true;
-        auto* player = new TMediaPlayer(&form, &form, props);
-        QCOMPARE(player->Visible(), false);
-        QVERIFY(player->Widget());
-        QVERIFY(player->Widget()->isHidden());
-        QCOMPARE(player->Widget()->focusPolicy(), Qt::NoFocus);
+        auto* player = new TMediaPlayer(&form, props);
+        QVERIFY(form.Controls().empty());
+        QVERIFY(!form.Window()->findChild<QWidget*>(QStringLiteral("MediaPlayer1")));
+        QCOMPARE(form.FindComponent(u"MediaPlayer1"), player);
         QCOMPARE(player->TabOrder(), 3);
-        QCOMPARE(player->BoundsRect(), QRect(8, 16, 253, 30));
+        QCOMPARE(player->DesignBounds(), QRect(8, 16, 253, 30));
         QCOMPARE(player->FileName(), QStringLiteral("s_ys1.rlk"));
         QCOMPARE(player->Owner(), &form);
     }
@@ -533,8 +532,8 @@ private slots:
     void playersHaveTheirOwnDevices()
     {
         InFolder in(CueFolder());
-        TMediaPlayer a(nullptr, nullptr, Cue(QStringLiteral("MediaPlayer1"), "s_ys1.rlk"));
-        TMediaPlayer b(nullptr, nullptr, Cue(QStringLiteral("MediaPlayer2"), "s_ys1.rlk"));
+        TMediaPlayer a(nullptr, Cue(QStringLiteral("MediaPlayer1"), "s_ys1.rlk"));
+        TMediaPlayer b(nullptr, Cue(QStringLiteral("MediaPlayer2"), "s_ys1.rlk"));
         a.Open();
         a.Play();
         b.Open();
@@ -550,7 +549,7 @@ private slots:
     void manyRetriggers()
     {
         InFolder in(CueFolder());
-        TMediaPlayer player(nullptr, nullptr, Cue(QStringLiteral("MediaPlayer1"), "s_ys1.rlk"));
+        TMediaPlayer player(nullptr, Cue(QStringLiteral("MediaPlayer1"), "s_ys1.rlk"));
         QList<Completion> seen;
         player.OnNotify = [&](TObject*) { seen << *player.LastNotify(); };
         constexpr int Times = 200;
@@ -585,7 +584,7 @@ private slots:
         QFETCH(QStringList, requests);
         RecordingAudioDouble audio;
         DoubleInPlace swap(&audio);
-        TMediaPlayer player(nullptr, nullptr, Cue(QStringLiteral("MediaPlayer1"), "s_ys1.rlk"));
+        TMediaPlayer player(nullptr, Cue(QStringLiteral("MediaPlayer1"), "s_ys1.rlk"));
         player.SetAutoRewind(autoRewind);
         player.Open();
         audio.requests.clear();
@@ -600,7 +599,7 @@ private slots:
     {
         RecordingAudioDouble audio;
         DoubleInPlace swap(&audio);
-        TMediaPlayer player(nullptr, nullptr, Cue(QStringLiteral("MediaPlayer1"), " S_YS1.rlk"));
+        TMediaPlayer player(nullptr, Cue(QStringLiteral("MediaPlayer1"), " S_YS1.rlk"));
         player.Open();
         player.Open();
         QCOMPARE(audio.requests, (QStringList{"open  S_YS1.rlk", "close 1", "open  S_YS1.rlk"}));
@@ -613,7 +612,7 @@ private slots:
     {
         RecordingAudioDouble audio;
         DoubleInPlace swap(&audio);
-        TMediaPlayer player(nullptr, nullptr, Cue(QStringLiteral("MediaPlayer1"), "s_ys1.rlk"));
+        TMediaPlayer player(nullptr, Cue(QStringLiteral("MediaPlayer1"), "s_ys1.rlk"));
         player.Open();
         audio.playResult = WaveAudio::PlaybackFailed;
         player.Play();
@@ -630,7 +629,7 @@ private slots:
         RecordingAudioDouble audio;
         DoubleInPlace swap(&audio);
         audio.openResult = 4242;
-        TMediaPlayer player(nullptr, nullptr, Cue(QStringLiteral("MediaPlayer1"), "s_ys1.rlk"));
+        TMediaPlayer player(nullptr, Cue(QStringLiteral("MediaPlayer1"), "s_ys1.rlk"));
         try {
             player.Open();
             QFAIL("Open did not raise");
@@ -646,8 +645,7 @@ private slots:
     {
         RecordingAudioDouble audio;
         DoubleInPlace swap(&audio);
-        auto player =
-            std::make_unique<TMediaPlayer>(nullptr, nullptr, Cue(QStringLiteral("MediaPlayer1"), "s_ys1.rlk"));
+        auto player = std::make_unique<TMediaPlayer>(nullptr, Cue(QStringLiteral("MediaPlayer1"), "s_ys1.rlk"));
         player->Open();
         player->Play();
         WaveAudio::CompletionHandler late = audio.pending;

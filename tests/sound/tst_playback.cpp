@@ -50,9 +50,9 @@ double Seconds(qsizetype samples)
 
 // ---- child scenarios: they only play; the parent listens.
 
-TProps Cue(const char* name, const QString& file)
+TMediaPlayerProps Cue(const char* name, const QString& file)
 {
-    TProps p;
+    TMediaPlayerProps p;
     p.Name = QString::fromLatin1(name);
     p.FileName = file;
     return p;
@@ -66,7 +66,7 @@ void OpenAndPlay(TMediaPlayer& player)
 
 int Retrigger()
 {
-    TMediaPlayer player(nullptr, nullptr, Cue("MediaPlayer1", CuePath("s_ys3.rlk")));
+    TMediaPlayer player(nullptr, Cue("MediaPlayer1", CuePath("s_ys3.rlk")));
     OpenAndPlay(player);
     QTest::qWait(500);
     OpenAndPlay(player);
@@ -76,8 +76,8 @@ int Retrigger()
 
 int Overlap()
 {
-    TMediaPlayer march(nullptr, nullptr, Cue("MediaPlayer1", CuePath("s_ys3.rlk")));
-    TMediaPlayer bells(nullptr, nullptr, Cue("MediaPlayer2", CuePath("s_ys4.rlk")));
+    TMediaPlayer march(nullptr, Cue("MediaPlayer1", CuePath("s_ys3.rlk")));
+    TMediaPlayer bells(nullptr, Cue("MediaPlayer2", CuePath("s_ys4.rlk")));
     OpenAndPlay(march);
     QTest::qWait(400);
     OpenAndPlay(bells);
@@ -90,7 +90,7 @@ int Overlap()
 
 int DestroyWhilePlaying()
 {
-    auto* player = new TMediaPlayer(nullptr, nullptr, Cue("MediaPlayer1", CuePath("s_ys3.rlk")));
+    auto* player = new TMediaPlayer(nullptr, Cue("MediaPlayer1", CuePath("s_ys3.rlk")));
     OpenAndPlay(*player);
     QTest::qWait(500);
     delete player;
