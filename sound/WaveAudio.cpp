@@ -1,88 +1,21 @@
 #include "sound/WaveAudio.h"
 
+#include "sound/WaveFile.h"
+
 #include "shell/Quoted.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
 #include <pulse/pulseaudio.h>
-#include <sndfile.h>
 
 #include <map>
 #include <memory>
-#include <new>
 
 namespace WaveAudio {
 
-QStringList SearchPlaces()
-{
-    QStringList places{QDir::currentPath()};
-    if (QCoreApplication::instance())
-        places << QCoreApplication::applicationDirPath();
-    places << QDir::cleanPath(QStringLiteral(QUIB_DATADIR));
-    places.removeDuplicates();
-    return places;
-}
-
 namespace {
-
-// libsndfile's own reason, trimmed of its full stop so it reads inside our
-// parentheses. Must run on the main thread: with no handle it reads a global.
-QString SndfileReason(SNDFILE* file)
-{
-    QString reason = QString::fromLocal8Bit(sf_strerror(file)).trimmed();
-    while (reason.endsWith(QLatin1Char('.')))
-        reason.chop(1);
-    return reason;
-}
-
-// The coding tag of a RIFF WAVE file's fmt chunk, read by hand: libsndfile
-// calls a tag it does not know a malformed chunk, which would blame the file
-// for our decoder's limits. None when there is no readable fmt chunk.
-std::optional<quint16> WaveCodingTag(QFile& file)
-{
-    if (!file.seek(12))
-        return std::nullopt;
-    for (;;) {
-        const QByteArray header = file.read(8);
-        if (header.size() < 8)
-            return std::nullopt;
-        const quint32 size =
-            quint8(header[4]) | quint8(header[5]) << 8 | quint8(header[6]) << 16 | quint32(quint8(header[7])) << 24;
-        if (header.left(4) == "fmt ") {
-            const QByteArray fmt = file.read(qMin<quint32>(size, 26));
-            if (fmt.size() < 2)
-                return std::nullopt;
-            quint16 tag = quint8(fmt[0]) | quint8(fmt[1]) << 8;
-            // The extensible form keeps the real tag at the start of its GUID.
-            if (tag == 0xFFFE && fmt.size() >= 26)
-                tag = quint8(fmt[24]) | quint8(fmt[25]) << 8;
-            return tag;
-        }
-        if (!file.seek(file.pos() + size + (size & 1)))
-            return std::nullopt;
-    }
-}
-
-// Tags of the codings libsndfile decodes inside WAVE: PCM, MS ADPCM, float,
-// A-law, mu-law, IMA ADPCM, GSM 6.10, G.721 ADPCM, MPEG layer 3.
-bool IsKnownCoding(quint16 tag)
-{
-    for (quint16 known : {0x0001, 0x0002, 0x0003, 0x0006, 0x0007, 0x0011, 0x0031, 0x0040, 0x0055})
-        if (tag == known)
-            return true;
-    return false;
-}
-
-struct Decoded {
-    int rate = 0;
-    int channels = 0;
-    QByteArray pcm; // interleaved signed 16-bit, native byte order
-    std::int64_t frames = 0;
-};
 
 // How long a request to the sound server may take before we call the server
 // unreachable: a stopped or wedged server accepts a connection and then never
@@ -154,16 +87,21 @@ private:
         texts_[code] = text;
         return code;
     }
+    // The answer to a request on a device that is not (or no longer) open.
+    unsigned NotOpen(DeviceId id)
+    {
+        return Fail(InvalidDevice, QStringLiteral("Звуковое устройство %1 не открыто").arg(id));
+    }
     Device* Find(DeviceId id)
     {
         auto it = devices_.find(id);
         return it == devices_.end() ? nullptr : it->second.get();
     }
-    unsigned Decode(const QString& path, Decoded& out);
     static void Notify(CompletionHandler& handler, Completion how);
     void StopPlaying(Device& device, Completion how);
     void ReleasePlayback(Device& device);
     std::int64_t PlayedFrames(const Device& device);
+    std::int64_t HeardPosition(const Device& device);
 
     // The connection to the sound server. All of these run with the loop's
     // lock held.
@@ -426,144 +364,33 @@ std::int64_t RealService::PlayedFrames(const Device& device)
     return std::min<std::int64_t>(fed, std::int64_t(usec * pa_usec_t(p->rate) / PA_USEC_PER_SEC));
 }
 
+// Where a playing device stands: its play's start, moved on by what has been
+// heard, never beyond the end.
+std::int64_t RealService::HeardPosition(const Device& device)
+{
+    return std::min(device.sound.frames, device.position + PlayedFrames(device));
+}
+
 void RealService::StopPlaying(Device& device, Completion how)
 {
     if (device.playing) {
-        device.position = std::min(device.sound.frames, device.position + PlayedFrames(device));
+        device.position = HeardPosition(device);
         device.playing = false;
     }
     ReleasePlayback(device);
     Notify(device.pending, how);
 }
 
-unsigned RealService::Decode(const QString& path, Decoded& out)
-{
-    const QString& shownName = path;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(
-            UnreadableFile,
-            QStringLiteral("Не удаётся прочитать звуковой файл %1 (%2)").arg(Quoted(shownName), file.errorString()));
-    if (file.size() == 0)
-        return Fail(NotWaveAudio, QStringLiteral("Файл %1 пуст: в нём нет звука").arg(Quoted(shownName)));
-    const QByteArray head = file.read(12);
-    const QByteArray riff = head.left(4);
-    const bool looksLikeWave =
-        (riff == "RIFF" || riff == "RIFX" || riff == "RF64") && (head.size() < 12 || head.mid(8, 4) == "WAVE");
-    const std::optional<quint16> tag = looksLikeWave && riff == "RIFF" ? WaveCodingTag(file) : std::nullopt;
-    file.close();
-
-    SF_INFO info{};
-    SNDFILE* sf = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-    if (!sf) {
-        const int error = sf_error(nullptr);
-        const QString reason = SndfileReason(nullptr);
-        if (!looksLikeWave)
-            return Fail(NotWaveAudio,
-                        QStringLiteral("Файл %1 не является звуком в формате WAVE").arg(Quoted(shownName)));
-        if (tag && !IsKnownCoding(*tag))
-            return Fail(UnsupportedCoding,
-                        QStringLiteral("Звук в файле %1 записан в неизвестной кодировке "
-                                       "(код формата 0x%2)")
-                            .arg(Quoted(shownName))
-                            .arg(*tag, 4, 16, QLatin1Char('0')));
-        if (error == SF_ERR_UNSUPPORTED_ENCODING)
-            return Fail(
-                UnsupportedCoding,
-                QStringLiteral("Звук в файле %1 записан в неизвестной кодировке (%2)").arg(Quoted(shownName), reason));
-        return Fail(DamagedFile, QStringLiteral("Звуковой файл %1 повреждён (%2)").arg(Quoted(shownName), reason));
-    }
-    std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> closer(sf, sf_close);
-
-    const int major = info.format & SF_FORMAT_TYPEMASK;
-    if (major != SF_FORMAT_WAV && major != SF_FORMAT_WAVEX && major != SF_FORMAT_RF64) {
-        SF_FORMAT_INFO kind{};
-        kind.format = major;
-        QString name;
-        if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &kind, sizeof kind) == 0 && kind.name)
-            name = QString::fromLatin1(kind.name).section(QStringLiteral(" ("), 0, 0);
-        if (name.isEmpty())
-            return Fail(NotWaveAudio,
-                        QStringLiteral("Файл %1 не является звуком в формате WAVE").arg(Quoted(shownName)));
-        return Fail(NotWaveAudio,
-                    QStringLiteral("Файл %1 не является звуком в формате WAVE (это %2)").arg(Quoted(shownName), name));
-    }
-    if (info.channels <= 0 || info.samplerate <= 0)
-        return Fail(DamagedFile,
-                    QStringLiteral("Звуковой файл %1 повреждён (%2 кан., %3 Гц)")
-                        .arg(Quoted(shownName))
-                        .arg(info.channels)
-                        .arg(info.samplerate));
-
-    // Floating-point samples beyond full scale are clipped, not wrapped.
-    sf_command(sf, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-
-    const int channels = info.channels;
-    const qsizetype bytesPerFrame = qsizetype(channels) * qsizetype(sizeof(short));
-    try {
-        // The header's frame count is a hint only: a file cut short has
-        // fewer, so read until the decoder runs dry.
-        const sf_count_t chunk = 16384;
-        sf_count_t total = 0;
-        if (info.frames > 0 && info.frames < (sf_count_t(1) << 28))
-            out.pcm.reserve(qsizetype(info.frames) * bytesPerFrame);
-        for (;;) {
-            out.pcm.resize((total + chunk) * bytesPerFrame);
-            const sf_count_t got =
-                sf_readf_short(sf, reinterpret_cast<short*>(out.pcm.data()) + total * channels, chunk);
-            if (got <= 0)
-                break;
-            total += got;
-        }
-        out.pcm.resize(total * bytesPerFrame);
-        out.frames = total;
-    } catch (const std::bad_alloc&) {
-        out.pcm.clear();
-        return Fail(OutOfMemory, QStringLiteral("Не хватает памяти, чтобы загрузить звук %1").arg(Quoted(shownName)));
-    }
-
-    out.rate = info.samplerate;
-    out.channels = channels;
-    return Ok;
-}
-
 unsigned RealService::Open(const QString& fileName, DeviceId& id)
 {
     id = 0;
 
-    // A bare name is looked for in the places the program keeps its sounds;
-    // a name with a folder is taken as it is.
-    QString path;
-    if (fileName.contains(QLatin1Char('/'))) {
-        QFileInfo fi(fileName);
-        if (fi.isDir())
-            return Fail(NotWaveAudio, QStringLiteral("%1 — это папка, а не звуковой файл").arg(Quoted(fileName)));
-        if (!fi.exists())
-            return Fail(FileNotFound, QStringLiteral("Звуковой файл %1 не найден").arg(Quoted(fileName)));
-        path = fi.absoluteFilePath();
-    } else {
-        const QStringList places = SearchPlaces();
-        QString folderHit;
-        for (const QString& place : fileName.isEmpty() ? QStringList() : places) {
-            QFileInfo fi(QDir(place).filePath(fileName));
-            if (fi.isFile()) {
-                path = fi.absoluteFilePath();
-                break;
-            }
-            if (fi.isDir() && folderHit.isEmpty())
-                folderHit = fi.absoluteFilePath();
-        }
-        if (path.isEmpty() && !folderHit.isEmpty())
-            return Fail(NotWaveAudio, QStringLiteral("%1 — это папка, а не звуковой файл").arg(Quoted(folderHit)));
-        if (path.isEmpty())
-            return Fail(FileNotFound,
-                        QStringLiteral("Звуковой файл %1 не найден (искали в папках: %2)")
-                            .arg(Quoted(fileName), places.join(QStringLiteral(", "))));
-    }
-
+    QString path, why;
+    if (const unsigned code = FindWaveFile(fileName, path, why))
+        return Fail(code, why);
     Decoded sound;
-    if (const unsigned code = Decode(path, sound))
-        return code;
+    if (const unsigned code = DecodeWaveFile(path, sound, why))
+        return Fail(code, why);
 
     // Asked afresh on every open: a server that has gone away since the last
     // cue must show here, and one that has come back must be used again.
@@ -605,7 +432,7 @@ unsigned RealService::Close(DeviceId id)
 {
     auto it = devices_.find(id);
     if (it == devices_.end())
-        return Fail(InvalidDevice, QStringLiteral("Звуковое устройство %1 не открыто").arg(id));
+        return NotOpen(id);
     // Out of the table first: a stream's end already on its way to the
     // event loop must not find a half-closed device.
     std::unique_ptr<Device> device = std::move(it->second);
@@ -618,9 +445,8 @@ unsigned RealService::Position(DeviceId id, std::int64_t& frames)
 {
     Device* device = Find(id);
     if (!device)
-        return Fail(InvalidDevice, QStringLiteral("Звуковое устройство %1 не открыто").arg(id));
-    frames =
-        device->playing ? std::min(device->sound.frames, device->position + PlayedFrames(*device)) : device->position;
+        return NotOpen(id);
+    frames = device->playing ? HeardPosition(*device) : device->position;
     return Ok;
 }
 
@@ -628,7 +454,7 @@ unsigned RealService::Length(DeviceId id, std::int64_t& frames)
 {
     Device* device = Find(id);
     if (!device)
-        return Fail(InvalidDevice, QStringLiteral("Звуковое устройство %1 не открыто").arg(id));
+        return NotOpen(id);
     frames = device->sound.frames;
     return Ok;
 }
@@ -637,7 +463,7 @@ unsigned RealService::SeekToStart(DeviceId id)
 {
     Device* device = Find(id);
     if (!device)
-        return Fail(InvalidDevice, QStringLiteral("Звуковое устройство %1 не открыто").arg(id));
+        return NotOpen(id);
     StopPlaying(*device, Completion::Aborted);
     device->position = 0;
     return Ok;
@@ -649,7 +475,7 @@ unsigned RealService::Play(DeviceId id, CompletionHandler done)
     if (!device) {
         if (done)
             Notify(done, Completion::Failed);
-        return Fail(InvalidDevice, QStringLiteral("Звуковое устройство %1 не открыто").arg(id));
+        return NotOpen(id);
     }
 
     // Already playing: it plays on, and the new request takes over the notice.
@@ -734,7 +560,7 @@ void RealService::OnStreamEnded(DeviceId id, quint64 serial, Completion how)
     if (how == Completion::Successful)
         device->position = device->sound.frames;
     else
-        device->position = std::min(device->sound.frames, device->position + PlayedFrames(*device));
+        device->position = HeardPosition(*device);
     device->playing = false;
     ReleasePlayback(*device);
     Notify(device->pending, how);

@@ -14,7 +14,6 @@
 // loop, never delivered from inside a request.
 
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -75,9 +74,5 @@ public:
 // a double in its place (nullptr restores the real one).
 Service& Current();
 void SetCurrentForTesting(Service* service);
-
-// The places a bare file name is looked for, in order: the working directory,
-// the program's own directory, the installed data directory.
-QStringList SearchPlaces();
 
 } // namespace WaveAudio

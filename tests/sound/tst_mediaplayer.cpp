@@ -6,6 +6,7 @@
 // made to fail (a refused start, a code without text).
 
 #include "sound/MediaPlayer.h"
+#include "sound/WaveFile.h"
 #include "support/Support.h"
 
 #include <QDir>
