@@ -19,6 +19,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <functional>
 #include <jpeglib.h>
 // jerror.h turns libjpeg's message table into the enumeration of its codes.
 #include <jerror.h>
@@ -391,20 +392,7 @@ private slots:
             QFile f(scratch_.filePath(QLatin1String(name)));
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write(jpeg) == jpeg.size());
         }
-        TPicture picture;
-        try {
-            picture.LoadFromFile(path);
-        } catch (const Exception& e) {
-            QCOMPARE(e.Message(), failure);
-            QVERIFY(!picture.Graphic());
-            return;
-        }
-        QVERIFY2(failure.isEmpty(), "no failure at load");
-        QCOMPARE(picture.Graphic() ? picture.Graphic()->ClassName() : QString(), className);
-        QCOMPARE(QSize(picture.Width(), picture.Height()), size);
-        // Loaded as the record of the same bytes would be: decoded later.
-        if (auto* jpegImage = dynamic_cast<TJPEGImage*>(picture.Graphic()))
-            QVERIFY(!jpegImage->Decoded());
+        CheckLoad([&path](TPicture& picture) { picture.LoadFromFile(path); }, className, size, failure);
     }
 
     void shouldCreateTheGraphicTheRecordNames_data()
@@ -440,19 +428,7 @@ private slots:
         QFETCH(QString, className);
         QFETCH(QSize, size);
         QFETCH(QString, failure);
-        TPicture picture;
-        try {
-            picture.LoadFromRecord(record);
-        } catch (const Exception& e) {
-            QCOMPARE(e.Message(), failure);
-            QVERIFY(!picture.Graphic());
-            return;
-        }
-        QVERIFY2(failure.isEmpty(), "no failure at load");
-        QCOMPARE(picture.Graphic() ? picture.Graphic()->ClassName() : QString(), className);
-        QCOMPARE(QSize(picture.Width(), picture.Height()), size);
-        if (auto* jpeg = dynamic_cast<TJPEGImage*>(picture.Graphic()))
-            QVERIFY(!jpeg->Decoded());
+        CheckLoad([&record](TPicture& picture) { picture.LoadFromRecord(record); }, className, size, failure);
     }
 
     void shouldCopyBitmapsPixelForPixel()
@@ -609,6 +585,27 @@ private slots:
     }
 
 private:
+    // Loads a picture by `load` and holds it to a row: the graphic's class
+    // (empty: none) and size, or the Exception raised at load. A JPEG
+    // picture is not decoded until it is first drawn.
+    static void CheckLoad(const std::function<void(TPicture&)>& load, const QString& className, QSize size,
+                          const QString& failure)
+    {
+        TPicture picture;
+        try {
+            load(picture);
+        } catch (const Exception& e) {
+            QCOMPARE(e.Message(), failure);
+            QVERIFY(!picture.Graphic());
+            return;
+        }
+        QVERIFY2(failure.isEmpty(), "no failure at load");
+        QCOMPARE(picture.Graphic() ? picture.Graphic()->ClassName() : QString(), className);
+        QCOMPARE(QSize(picture.Width(), picture.Height()), size);
+        if (auto* jpeg = dynamic_cast<TJPEGImage*>(picture.Graphic()))
+            QVERIFY(!jpeg->Decoded());
+    }
+
     QTemporaryDir scratch_; // picture files outside the program's resources
 };
 
