@@ -222,6 +222,32 @@ QPainterPath polygonPath(std::initializer_list<QPointF> points)
     return path;
 }
 
+QPainterPath groundPath(QPointF start, std::initializer_list<Curve> curves, qreal bottom)
+{
+    QPainterPath path;
+    path.moveTo(start);
+    QPointF end = start;
+    for (const Curve& c : curves) {
+        path.cubicTo(c.c1, c.c2, c.to);
+        end = c.to;
+    }
+    path.lineTo(end.x(), bottom);
+    path.lineTo(start.x(), bottom);
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath twoCurvePath(QPointF from, const Curve& out, QPointF across, const Curve& back)
+{
+    QPainterPath path;
+    path.moveTo(from);
+    path.cubicTo(out.c1, out.c2, out.to);
+    path.lineTo(across);
+    path.cubicTo(back.c1, back.c2, back.to);
+    path.closeSubpath();
+    return path;
+}
+
 void strands(QPainter& p, Rng& rng, const QPainterPath& shape, int count, qreal length, const QColor& light,
              const QColor& dark, qreal drift)
 {

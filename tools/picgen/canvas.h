@@ -77,6 +77,16 @@ void toon(QPainter& p, const QPainterPath& shape, const QColor& base, const QCol
 void shadedEllipse(QPainter& p, const QRectF& r, const QColor& base, const QColor& outline, qreal outlineWidth);
 QPainterPath ellipsePath(const QRectF& r);
 QPainterPath polygonPath(std::initializer_list<QPointF> points);
+// One cubic Bezier segment: its two control points and where it ends.
+struct Curve {
+    QPointF c1, c2, to;
+};
+// Land seen from the side: from `start` along `curves`, then straight down to
+// `bottom`, across under `start` and up to it.
+QPainterPath groundPath(QPointF start, std::initializer_list<Curve> curves, qreal bottom);
+// A shape between two curves: along `out` from `from`, straight across to
+// `across`, along `back` and straight home: a coat, a sleeve.
+QPainterPath twoCurvePath(QPointF from, const Curve& out, QPointF across, const Curve& back);
 
 // Many thin wavy strands inside `shape`, flowing downwards: beard, brows, fur.
 void strands(QPainter& p, Rng& rng, const QPainterPath& shape, int count, qreal length, const QColor& light,

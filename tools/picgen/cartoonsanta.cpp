@@ -107,25 +107,13 @@ void drawSky(QPainter& p, Rng& rng)
     p.drawEllipse(QPointF(62, 72), 6, 6);
     p.drawEllipse(QPointF(80, 90), 4, 4);
     // Far hills of snow.
-    QPainterPath hills;
-    hills.moveTo(0, 380);
-    hills.cubicTo(100, 330, 180, 360, 260, 350);
-    hills.cubicTo(330, 340, 380, 320, 417, 330);
-    hills.lineTo(417, 606);
-    hills.lineTo(0, 606);
-    hills.closeSubpath();
     p.setBrush(QColor(170, 180, 220));
-    p.drawPath(hills);
+    p.drawPath(groundPath({0, 380}, {{{100, 330}, {180, 360}, {260, 350}}, {{330, 340}, {380, 320}, {417, 330}}}, 606));
 }
 
 void drawGround(QPainter& p)
 {
-    QPainterPath snow;
-    snow.moveTo(0, 440);
-    snow.cubicTo(120, 420, 260, 450, 417, 430);
-    snow.lineTo(417, 606);
-    snow.lineTo(0, 606);
-    snow.closeSubpath();
+    const QPainterPath snow = groundPath({0, 440}, {{{120, 420}, {260, 450}, {417, 430}}}, 606);
     outlined(p, snow, linear({0, 430}, {0, 606}, {{0, QColor(245, 248, 255)}, {1, QColor(200, 212, 240)}}), kInk,
              kLine);
     p.setPen(QPen(QColor(170, 185, 225), 3, Qt::SolidLine, Qt::RoundCap));
@@ -212,13 +200,10 @@ void drawSanta(QPainter& p)
         toonShape(p, boot, QColor(50, 40, 50), 0.6);
     }
     // Coat, flaring to the hem.
-    QPainterPath coat;
-    coat.moveTo(270, 280);
-    coat.cubicTo(236, 330, 226, 420, 236, 480);
-    coat.lineTo(374, 480);
-    coat.cubicTo(382, 420, 370, 330, 340, 280);
-    coat.closeSubpath();
-    toonShape(p, coat, red);
+    toonShape(p,
+              twoCurvePath({270, 280}, {{236, 330}, {226, 420}, {236, 480}}, {374, 480},
+                           {{382, 420}, {370, 330}, {340, 280}}),
+              red);
     QPainterPath hem;
     hem.addRoundedRect(QRectF(230, 466, 150, 22), 11, 11);
     toonShape(p, hem, fur, 0.86);
@@ -239,21 +224,15 @@ void drawSanta(QPainter& p)
     toonShape(p, buckle, QColor(250, 200, 40), 0.75);
 
     // Right arm on the hip, left arm reaching to the tree with a bauble.
-    QPainterPath armRight;
-    armRight.moveTo(338, 292);
-    armRight.cubicTo(380, 310, 392, 350, 372, 372);
-    armRight.lineTo(354, 362);
-    armRight.cubicTo(366, 346, 356, 326, 332, 318);
-    armRight.closeSubpath();
-    toonShape(p, armRight, red);
+    toonShape(p,
+              twoCurvePath({338, 292}, {{380, 310}, {392, 350}, {372, 372}}, {354, 362},
+                           {{366, 346}, {356, 326}, {332, 318}}),
+              red);
     outlined(p, circle({366, 372}, 12), QColor(40, 130, 60), kInk, kLine);
-    QPainterPath armLeft;
-    armLeft.moveTo(276, 290);
-    armLeft.cubicTo(246, 290, 226, 272, 206, 250);
-    armLeft.lineTo(222, 236);
-    armLeft.cubicTo(236, 252, 256, 262, 286, 262);
-    armLeft.closeSubpath();
-    toonShape(p, armLeft, red);
+    toonShape(p,
+              twoCurvePath({276, 290}, {{246, 290}, {226, 272}, {206, 250}}, {222, 236},
+                           {{236, 252}, {256, 262}, {286, 262}}),
+              red);
     QPainterPath cuff;
     cuff.addRoundedRect(QRectF(-9, -13, 18, 26), 7, 7);
     cuff = QTransform().translate(214, 243).rotate(-42).map(cuff);

@@ -52,12 +52,10 @@ void seaside(QPainter& p, QSizeF s, Rng& rng)
         const qreal x = rng.range(0, s.width()), y = rng.range(horizon + 3, s.height() * 0.76);
         p.drawLine(QPointF(x, y), QPointF(x + rng.range(4, 12), y));
     }
-    QPainterPath beach;
-    beach.moveTo(0, s.height() * 0.74);
-    beach.cubicTo(s.width() * 0.4, s.height() * 0.7, s.width() * 0.7, s.height() * 0.8, s.width(), s.height() * 0.76);
-    beach.lineTo(s.width(), s.height());
-    beach.lineTo(0, s.height());
-    beach.closeSubpath();
+    const QPainterPath beach = groundPath(
+        {0, s.height() * 0.74},
+        {{{s.width() * 0.4, s.height() * 0.7}, {s.width() * 0.7, s.height() * 0.8}, {s.width(), s.height() * 0.76}}},
+        s.height());
     p.setPen(Qt::NoPen);
     p.setBrush(linear({0, s.height() * 0.7}, {0, s.height()},
                       {{0, QColor(200, 186, 150)}, {0.12, QColor(240, 222, 176)}, {1, QColor(210, 180, 120)}}));

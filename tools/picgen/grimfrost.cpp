@@ -65,12 +65,8 @@ void background(QPainter& p, Rng& rng)
 
 void coat(QPainter& p, Rng& rng)
 {
-    QPainterPath body;
-    body.moveTo(0, 480);
-    body.cubicTo(10, 380, 60, 320, 170, 292);
-    body.lineTo(356, 292);
-    body.cubicTo(460, 320, 516, 380, 526, 480);
-    body.closeSubpath();
+    const QPainterPath body =
+        twoCurvePath({0, 480}, {{10, 380}, {60, 320}, {170, 292}}, {356, 292}, {{460, 320}, {516, 380}, {526, 480}});
     p.setPen(Qt::NoPen);
     p.setBrush(
         linear({60, 300}, {470, 480}, {{0, QColor(150, 30, 40)}, {0.45, QColor(110, 16, 28)}, {1, QColor(40, 6, 12)}}));

@@ -16,14 +16,34 @@ qreal lineUnits(int size, qreal units, qreal minPixels = 1.0)
     return std::max(units, minPixels * 256.0 / size);
 }
 
+// An icon `size` pixels square whose painter draws in icon units.
+class IconCanvas {
+public:
+    explicit IconCanvas(int size)
+        : image_(newCanvas(size, size))
+        , painter_(&image_)
+    {
+        beginPainting(painter_);
+        painter_.scale(size / 256.0, size / 256.0);
+    }
+    QPainter& painter() { return painter_; }
+    QImage finish()
+    {
+        painter_.end();
+        return image_;
+    }
+
+private:
+    QImage image_;
+    QPainter painter_;
+};
+
 } // namespace
 
 QImage drawSkullIcon(int size)
 {
-    QImage img = newCanvas(size, size);
-    QPainter p(&img);
-    beginPainting(p);
-    p.scale(size / 256.0, size / 256.0);
+    IconCanvas icon(size);
+    QPainter& p = icon.painter();
 
     const QColor ink(14, 34, 14);
     const QColor bone(40, 220, 40);
@@ -82,15 +102,13 @@ QImage drawSkullIcon(int size)
         crack.lineTo(146, 70);
         p.drawPath(crack);
     }
-    return img;
+    return icon.finish();
 }
 
 QImage drawTickIcon(int size)
 {
-    QImage img = newCanvas(size, size);
-    QPainter p(&img);
-    beginPainting(p);
-    p.scale(size / 256.0, size / 256.0);
+    IconCanvas icon(size);
+    QPainter& p = icon.painter();
     const QColor ink(20, 20, 20);
     outlined(p, ellipsePath(QRectF(12, 12, 232, 232)),
              radial({100, 90}, 190, {{0, Qt::white}, {0.7, QColor(250, 250, 250)}, {1, QColor(185, 185, 185)}}), ink,
@@ -106,15 +124,13 @@ QImage drawTickIcon(int size)
     const QPainterPath tickShape = stroker.createStroke(tick).simplified();
     outlined(p, tickShape, linear({60, 60}, {200, 200}, {{0, QColor(255, 40, 30)}, {1, QColor(200, 0, 0)}}),
              QColor(110, 0, 0), lineUnits(size, 8, 1.0));
-    return img;
+    return icon.finish();
 }
 
 QImage drawSmileyIcon(int size)
 {
-    QImage img = newCanvas(size, size);
-    QPainter p(&img);
-    beginPainting(p);
-    p.scale(size / 256.0, size / 256.0);
+    IconCanvas icon(size);
+    QPainter& p = icon.painter();
     const QColor ink(15, 15, 10);
     outlined(p, ellipsePath(QRectF(10, 10, 236, 236)),
              radial({100, 86}, 210,
@@ -133,15 +149,13 @@ QImage drawSmileyIcon(int size)
     p.setPen(QPen(ink, lineUnits(size, 20, 1.6), Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     p.drawPath(smile);
-    return img;
+    return icon.finish();
 }
 
 QImage drawLetteringIcon(int size)
 {
-    QImage img = newCanvas(size, size);
-    QPainter p(&img);
-    beginPainting(p);
-    p.scale(size / 256.0, size / 256.0);
+    IconCanvas icon(size);
+    QPainter& p = icon.painter();
     const QFont f = font(Face::ComicBold, 230);
     QPainterPath q = textPath(f, QStringLiteral("Q"), {104, 124});
     QPainterPath bang = textPath(f, QStringLiteral("!"), {212, 126});
@@ -162,7 +176,7 @@ QImage drawLetteringIcon(int size)
         linear({0, 20}, {0, 230}, {{0, QColor(255, 255, 120)}, {0.5, QColor(255, 225, 0)}, {1, QColor(255, 150, 0)}}),
         QColor(220, 20, 0), 24);
     outlined(p, bang, linear({0, 20}, {0, 230}, {{0, QColor(255, 80, 60)}, {1, QColor(200, 0, 0)}}), deepRed, 18);
-    return img;
+    return icon.finish();
 }
 
 } // namespace picgen

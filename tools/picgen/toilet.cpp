@@ -150,12 +150,8 @@ void drawToilet(QPainter& p)
     p.drawPath(lidInner);
 
     // Pedestal and foot, drawn before the bowl so the rim overlaps them.
-    QPainterPath body;
-    body.moveTo(102, 362);
-    body.cubicTo(104, 410, 150, 420, 156, 452);
-    body.lineTo(230, 452);
-    body.cubicTo(236, 420, 282, 410, 284, 362);
-    body.closeSubpath();
+    const QPainterPath body = twoCurvePath({102, 362}, {{104, 410}, {150, 420}, {156, 452}}, {230, 452},
+                                           {{236, 420}, {282, 410}, {284, 362}});
     outlined(p, body,
              linear({102, 0}, {284, 0},
                     {{0, QColor(175, 186, 200)},

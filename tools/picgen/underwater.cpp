@@ -90,16 +90,23 @@ void hand(QPainter& p, QPointF wrist, QPointF dir, qreal s)
     }
 }
 
+// One side's leg and arm, each from the body outwards, a hand at either end.
+void limbs(QPainter& p, const Pose& pose, QPointF knee, QPointF foot, QPointF shoulder, QPointF elbow, QPointF wrist)
+{
+    const qreal s = pose.scale;
+    bone(p, pose.pelvis, knee, 5.5 * s);
+    bone(p, knee, foot, 5 * s);
+    hand(p, foot, foot - knee + QPointF(12, 0), s);
+    bone(p, shoulder, elbow, 5 * s);
+    bone(p, elbow, wrist, 4.5 * s);
+    hand(p, wrist, wrist - elbow, s);
+}
+
 void skeleton(QPainter& p, const Pose& pose)
 {
     const qreal s = pose.scale;
     // Far limbs first, so the near ones overlap them.
-    bone(p, pose.pelvis, pose.kneeR, 5.5 * s);
-    bone(p, pose.kneeR, pose.footR, 5 * s);
-    hand(p, pose.footR, pose.footR - pose.kneeR + QPointF(12, 0), s);
-    bone(p, pose.shoulderR, pose.elbowR, 5 * s);
-    bone(p, pose.elbowR, pose.handR, 4.5 * s);
-    hand(p, pose.handR, pose.handR - pose.elbowR, s);
+    limbs(p, pose, pose.kneeR, pose.footR, pose.shoulderR, pose.elbowR, pose.handR);
 
     // Spine and ribs.
     for (int i = 0; i <= 8; ++i) {
@@ -128,12 +135,7 @@ void skeleton(QPainter& p, const Pose& pose)
     // Collarbone.
     bone(p, pose.shoulderL, pose.shoulderR, 3.6 * s);
 
-    bone(p, pose.pelvis, pose.kneeL, 5.5 * s);
-    bone(p, pose.kneeL, pose.footL, 5 * s);
-    hand(p, pose.footL, pose.footL - pose.kneeL + QPointF(12, 0), s);
-    bone(p, pose.shoulderL, pose.elbowL, 5 * s);
-    bone(p, pose.elbowL, pose.handL, 4.5 * s);
-    hand(p, pose.handL, pose.handL - pose.elbowL, s);
+    limbs(p, pose, pose.kneeL, pose.footL, pose.shoulderL, pose.elbowL, pose.handL);
     skull(p, pose.head, 15 * s, pose.headTilt);
 }
 
@@ -151,13 +153,8 @@ void lightRays(QPainter& p, Rng& rng)
 
 void seabed(QPainter& p, Rng& rng)
 {
-    QPainterPath sand;
-    sand.moveTo(0, 392);
-    sand.cubicTo(120, 372, 220, 404, 340, 392);
-    sand.cubicTo(440, 382, 520, 396, 600, 386);
-    sand.lineTo(600, 450);
-    sand.lineTo(0, 450);
-    sand.closeSubpath();
+    const QPainterPath sand =
+        groundPath({0, 392}, {{{120, 372}, {220, 404}, {340, 392}}, {{440, 382}, {520, 396}, {600, 386}}}, 450);
     p.setPen(Qt::NoPen);
     p.setBrush(linear({0, 380}, {0, 450}, {{0, QColor(120, 150, 130)}, {1, QColor(70, 96, 100)}}));
     p.drawPath(sand);
