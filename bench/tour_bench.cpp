@@ -19,6 +19,7 @@
 #include "screens/Unit12.h"
 #include "screens/Unit13.h"
 #include "shell/Application.h"
+#include "support/Support.h"
 
 #include <QApplication>
 #include <QDir>
@@ -134,20 +135,7 @@ TForm* Find(const char* name)
 
 TButton* OkOf(TForm* viewer)
 {
-    for (TControl* c : viewer->Controls())
-        if (c->Name() == QLatin1String("Button1"))
-            return dynamic_cast<TButton*>(c);
-    return nullptr;
-}
-
-void Type(QWidget* w, const QString& text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
+    return FindControl<TButton>(viewer, u"Button1");
 }
 
 // The visit as a queue of steps; each step starts when the run loop has
@@ -161,7 +149,7 @@ public:
         Wait([] { return Find("Form2")->Window()->isVisible(); });
         Pause(300);
         Idling(&idleGate_);
-        Do([] { Type(Form2->Edit1->Widget(), QStringLiteral("trampel")); });
+        Do([] { TypeText(Form2->Edit1->Widget(), QStringLiteral("trampel")); });
         Do([this] { beforeGate_ = PeakKilobytes(); });
         Change(
             "gate -> hall", [] { Form2->Button2->Click(); }, "Form3", &gateMs_);
@@ -370,7 +358,7 @@ int RunProgram(int argc, char** argv, int rounds)
 {
     QApplication platform(argc, argv);
     // The shipped cues, where the players look first.
-    QDir::setCurrent(QStringLiteral(QUIB_SOURCE_DIR "/assets/sounds"));
+    QDir::setCurrent(ShippedCues());
     Application->Initialize();
     Application->SetTitle(QStringLiteral("Quib"));
     CreateForms();

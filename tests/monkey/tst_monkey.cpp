@@ -42,7 +42,6 @@
 
 namespace {
 
-const QStringList Cues{"s_ys1.rlk", "s_ys2.rlk", "s_ys3.rlk", "s_ys4.rlk"};
 const QStringList Viewers{"Form6", "Form7", "Form8", "Form9", "Form10", "Form11"};
 // The screens a user leaves for good: splash, gate, hall.
 const QStringList OneWay{"Form1", "Form2", "Form3"};
@@ -100,13 +99,9 @@ public:
     {
         QDir::setCurrent(cueFolder);
 
-        Trace::SetSink([this](const QString& step, const QString& target) {
+        TraceToStdout([this](const QString& step, const QString&) {
             if (step == QLatin1String("exception"))
                 ++exceptions_;
-            QString t = target;
-            t.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-            std::printf("TRACE %s %s\n", qPrintable(step), qPrintable(t));
-            std::fflush(stdout);
         });
     }
 
@@ -547,17 +542,16 @@ private slots:
             // One walk in four has a cue missing, so exception boxes come up
             // in the middle of screen changes.
             QRandomGenerator pick(quint32(seed) * 2654435761u);
-            const QString missing = pick.bounded(4) == 0 ? Cues[int(pick.bounded(4))] : QString();
+            const QString missing = pick.bounded(4) == 0 ? CueFiles()[int(pick.bounded(4))] : QString();
             // The walk ends its process as the program does, at once: the
             // folder is made and removed here.
-            QTemporaryDir cues;
-            for (const QString& cue : Cues)
-                if (cue != missing)
-                    QVERIFY(QFile::copy(QStringLiteral(QUIB_SOURCE_DIR "/assets/sounds/") + cue, cues.filePath(cue)));
+            QStringList present = CueFiles();
+            present.removeAll(missing);
+            const CueFolder cues(present);
             const ChildResult r = RunChild(QStringLiteral("walk"),
                                            {QStringLiteral("QUIB_MONKEY_SEED=%1").arg(seed),
                                             QStringLiteral("QUIB_MONKEY_WALK_EVENTS=%1").arg(budget),
-                                            QStringLiteral("QUIB_MONKEY_CUES=") + cues.path(),
+                                            QStringLiteral("QUIB_MONKEY_CUES=") + cues.Path(),
                                             QStringLiteral("QUIB_MONKEY_MISSING=") + missing},
                                            120000 + budget * 1000);
             QStringList events;

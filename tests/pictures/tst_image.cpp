@@ -42,9 +42,17 @@ TForm* NewForm(QSize client)
                       .ClientHeight = client.height()});
 }
 
-QImage Shot(TForm* form)
+// A picture control "Image1" on `form` at `bounds`, loading the file at `path`.
+TImage* AddImage(TForm* form, const QString& path, QRect bounds, TDragMode drag = dmManual)
 {
-    return form->ClientWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return new TImage(form, form,
+                      {.Name = QStringLiteral("Image1"),
+                       .Left = bounds.left(),
+                       .Top = bounds.top(),
+                       .Width = bounds.width(),
+                       .Height = bounds.height(),
+                       .DragMode = drag,
+                       .Picture = path});
 }
 
 // The picture as decoded on its own, 32-bit, only the rows that came out.
@@ -143,13 +151,7 @@ private slots:
         QFETCH(QString, fixture);
         QFETCH(QRect, control);
         TForm* form = NewForm({60, 40});
-        new TImage(form, form,
-                   {.Name = QStringLiteral("Image1"),
-                    .Left = control.left(),
-                    .Top = control.top(),
-                    .Width = control.width(),
-                    .Height = control.height(),
-                    .Picture = FixturePath(fixture)});
+        AddImage(form, FixturePath(fixture), control);
         int rows = 0;
         const QImage picture = Decoded(fixture, &rows);
         QString where;
@@ -167,9 +169,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("card.bmp"));
         QVERIFY(card.save(path, "BMP"));
         TForm* form = NewForm({20, 12});
-        auto* image = new TImage(
-            form, form,
-            {.Name = QStringLiteral("Image1"), .Left = 3, .Top = 2, .Width = 10, .Height = 4, .Picture = path});
+        auto* image = AddImage(form, path, QRect(3, 2, 10, 4));
         QCOMPARE(image->Picture()->Graphic()->ClassName(), QStringLiteral("TBitmap"));
         QString where;
         QVERIFY2(DrawnByTheRule(Shot(form), QRect(3, 2, 10, 4), card, 5, &where), qPrintable(where));
@@ -186,13 +186,7 @@ private slots:
                                     .Width = 30,
                                     .Height = 12,
                                     .Caption = QStringLiteral("Ok")});
-        new TImage(form, form,
-                   {.Name = QStringLiteral("Image1"),
-                    .Left = 0,
-                    .Top = 0,
-                    .Width = 60,
-                    .Height = 40,
-                    .Picture = FixturePath(QStringLiteral("baseline.jpg"))});
+        AddImage(form, FixturePath(QStringLiteral("baseline.jpg")), QRect(0, 0, 60, 40));
         form->Show();
         const QImage shot = Shot(form);
         const QImage face = button->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -206,11 +200,7 @@ private slots:
     void shouldDrawCrispAtHighDpi()
     {
         TForm* form = NewForm({40, 30});
-        auto* image = new TImage(form, form,
-                                 {.Name = QStringLiteral("Image1"),
-                                  .Width = 37,
-                                  .Height = 23,
-                                  .Picture = FixturePath(QStringLiteral("baseline.jpg"))});
+        auto* image = AddImage(form, FixturePath(QStringLiteral("baseline.jpg")), QRect(0, 0, 37, 23));
         QImage canvas(80, 60, QImage::Format_RGB32);
         canvas.setDevicePixelRatio(2);
         canvas.fill(Qt::black);
@@ -230,11 +220,7 @@ private slots:
     {
         TraceRecorder trace;
         TForm* form = NewForm({60, 40});
-        auto* image = new TImage(form, form,
-                                 {.Name = QStringLiteral("Image1"),
-                                  .Width = 37,
-                                  .Height = 23,
-                                  .Picture = FixturePath(QStringLiteral("progressive.jpg"))});
+        auto* image = AddImage(form, FixturePath(QStringLiteral("progressive.jpg")), QRect(0, 0, 37, 23));
         auto* jpeg = dynamic_cast<TJPEGImage*>(image->Picture()->Graphic());
         QVERIFY(jpeg);
         QVERIFY(!jpeg->Decoded()); // built, not yet painted
@@ -268,13 +254,7 @@ private slots:
         TraceRecorder trace;
         BoxDismisser boxes;
         TForm* form = NewForm({60, 40});
-        new TImage(form, form,
-                   {.Name = QStringLiteral("Image1"),
-                    .Left = 2,
-                    .Top = 1,
-                    .Width = 50,
-                    .Height = 30,
-                    .Picture = FixturePath(fixture)});
+        AddImage(form, FixturePath(fixture), QRect(2, 1, 50, 30));
         form->Show();
         QTRY_COMPARE(boxes.Texts().size(), 1);
         QCOMPARE(boxes.Texts().first(), QStringLiteral("JPEG error #%1.").arg(code));
@@ -283,7 +263,7 @@ private slots:
         form->Hide();
         form->Show();
         const QImage shot = Shot(form);
-        QTest::qWait(50);
+        QTest::qWait(50); // time for a second report, should one come
         const QStringList expected{QStringLiteral("decode FormT.Image1"),
                                    QStringLiteral("exception JPEG error #%1.").arg(code)};
         COMPARE_STEPS(trace.Only({QStringLiteral("decode"), QStringLiteral("exception")}), expected);
@@ -298,11 +278,7 @@ private slots:
     {
         SetDisplayBitsPerPixel(8);
         TForm* form = NewForm({37, 23});
-        new TImage(form, form,
-                   {.Name = QStringLiteral("Image1"),
-                    .Width = 37,
-                    .Height = 23,
-                    .Picture = FixturePath(QStringLiteral("full-chroma.jpg"))});
+        AddImage(form, FixturePath(QStringLiteral("full-chroma.jpg")), QRect(0, 0, 37, 23));
         const QImage shot = Shot(form);
         TJPEGImage reduced(ReadFile(FixturePath(QStringLiteral("full-chroma.jpg"))));
         reduced.Decode();
@@ -345,14 +321,7 @@ private slots:
         TForm* form = NewForm({60, 40});
         PressCounter counter; // installed first, so it sees only what the picture lets through
         form->ClientWidget()->installEventFilter(&counter);
-        auto* image = new TImage(form, form,
-                                 {.Name = QStringLiteral("Image1"),
-                                  .Left = 5,
-                                  .Top = 5,
-                                  .Width = 40,
-                                  .Height = 30,
-                                  .DragMode = dmAutomatic,
-                                  .Picture = FixturePath(QStringLiteral("baseline.jpg"))});
+        auto* image = AddImage(form, FixturePath(QStringLiteral("baseline.jpg")), QRect(5, 5, 40, 30), dmAutomatic);
         form->Show();
         QWidget* surface = form->ClientWidget();
 
@@ -383,12 +352,7 @@ private slots:
     void shouldEndTheDragOnlyByReleaseOrEsc()
     {
         TForm* form = NewForm({60, 40});
-        auto* image = new TImage(form, form,
-                                 {.Name = QStringLiteral("Image1"),
-                                  .Width = 60,
-                                  .Height = 40,
-                                  .DragMode = dmAutomatic,
-                                  .Picture = FixturePath(QStringLiteral("baseline.jpg"))});
+        auto* image = AddImage(form, FixturePath(QStringLiteral("baseline.jpg")), QRect(0, 0, 60, 40), dmAutomatic);
         form->Show();
         QWidget* surface = form->ClientWidget();
 
@@ -408,11 +372,7 @@ private slots:
     void shouldNotDragWithManualDragMode()
     {
         TForm* form = NewForm({60, 40});
-        auto* image = new TImage(form, form,
-                                 {.Name = QStringLiteral("Image1"),
-                                  .Width = 60,
-                                  .Height = 40,
-                                  .Picture = FixturePath(QStringLiteral("baseline.jpg"))});
+        auto* image = AddImage(form, FixturePath(QStringLiteral("baseline.jpg")), QRect(0, 0, 60, 40));
         form->Show();
         SendMouse(form->ClientWidget(), QEvent::MouseButtonPress, Qt::LeftButton, {3, 3});
         QVERIFY(!image->Dragging());
@@ -422,12 +382,7 @@ private slots:
     void shouldLeaveAPressOnAWindowedControlAlone()
     {
         TForm* form = NewForm({60, 40});
-        auto* image = new TImage(form, form,
-                                 {.Name = QStringLiteral("Image1"),
-                                  .Width = 60,
-                                  .Height = 40,
-                                  .DragMode = dmAutomatic,
-                                  .Picture = FixturePath(QStringLiteral("baseline.jpg"))});
+        auto* image = AddImage(form, FixturePath(QStringLiteral("baseline.jpg")), QRect(0, 0, 60, 40), dmAutomatic);
         int clicks = 0;
         auto* button = new TButton(
             form, form, {.Name = QStringLiteral("Button1"), .Left = 30, .Top = 20, .Width = 20, .Height = 10});

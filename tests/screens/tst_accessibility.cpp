@@ -189,10 +189,7 @@ private slots:
         QFETCH(int, role);
         QFETCH(QString, name);
         TForm* f = Application->FindForm(form);
-        TGraphicControl* g = nullptr;
-        for (TControl* c : f->Controls())
-            if (auto* gc = dynamic_cast<TGraphicControl*>(c); gc && gc->Name() == control)
-                g = gc;
+        auto* g = FindControl<TGraphicControl>(f, control);
         QVERIFY(g);
         QAccessibleInterface* a = Iface(g);
         QVERIFY(a);

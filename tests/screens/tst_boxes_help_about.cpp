@@ -2,6 +2,7 @@
 // gallery without taking it over, and that their buttons and close requests
 // only hide them, from whichever screen the user is on.
 
+#include "support/GalleryFixture.h"
 #include "support/Support.h"
 
 #include "screens/Unit12.h"
@@ -19,11 +20,6 @@ QPlainTextEdit* Editor(TMemo* memo)
     return qobject_cast<QPlainTextEdit*>(memo->Widget());
 }
 
-QImage Shot(TForm* form)
-{
-    return form->ClientWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
 TForm* Box(const QString& name)
 {
     return Application->FindForm(name);
@@ -31,17 +27,10 @@ TForm* Box(const QString& name)
 
 } // namespace
 
-class BoxesTest : public QObject {
+class BoxesTest : public GalleryFixture {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        StartTour();
-        Form4->Show();
-    }
-    void cleanup() { EndTour(); }
-
     void boxesHaveTheirWindowSettings_data();
     void boxesHaveTheirWindowSettings();
     void helpBoxHoldsItsTextAndButton();

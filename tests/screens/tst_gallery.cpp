@@ -2,6 +2,7 @@
 // trip to the picture menu and back, its scroll bars, and the two ways it
 // ends the program.
 
+#include "support/GalleryFixture.h"
 #include "support/Support.h"
 
 #include "screens/Unit12.h"
@@ -48,7 +49,7 @@ void ResizeClient(QSize client)
 
 } // namespace
 
-class GalleryTest : public QObject {
+class GalleryTest : public GalleryFixture {
     Q_OBJECT
 public:
     GalleryTest()
@@ -70,13 +71,6 @@ public:
     }
 
 private slots:
-    void init()
-    {
-        StartTour();
-        Form4->Show();
-    }
-    void cleanup() { EndTour(); }
-
     void galleryHasItsWindowSettings();
     void menuHoldsFourListsCaptionedAsDesigned_data();
     void menuHoldsFourListsCaptionedAsDesigned();

@@ -73,13 +73,6 @@ void SubmitBy(Submit how)
         QTest::mouseClick(Form2->Button2->Widget(), Qt::LeftButton);
 }
 
-// The focused widget's designer name, as Tab walks the gate.
-QString FocusName()
-{
-    QWidget* w = QApplication::focusWidget();
-    return w ? w->objectName() : QString();
-}
-
 void WriteIni(const QString& configHome, const QByteArray& content)
 {
     QDir().mkpath(configHome + QStringLiteral("/Quib"));
@@ -165,11 +158,7 @@ public:
         RegisterScenario(QStringLiteral("start-up"), [] {
             // The failure box's text runs over several lines; one trace line
             // each step, its line breaks escaped, brings all of it back.
-            Trace::SetSink([](const QString& step, const QString& target) {
-                std::printf("TRACE %s %s\n", qPrintable(step),
-                            qPrintable(QString(target).replace(QLatin1Char('\n'), QLatin1String("\\n"))));
-                std::fflush(stdout);
-            });
+            TraceToStdout();
             // A failure box is held open past the splash time (the splash
             // timer runs from Form1's building, which comes after this), as
             // a user still reading it would.
@@ -192,7 +181,7 @@ public:
     }
 
 private slots:
-    void initTestCase() { cues_ = std::make_unique<Entry::CueFolder>(); }
+    void initTestCase() { cues_ = std::make_unique<CueFolder>(); }
 
     void init()
     {
@@ -480,27 +469,30 @@ private slots:
         COMPARE_STEPS(r.steps.mid(mark + 1), ExitPath());
     }
 
-    void applicationCloseAfterEnterEndsInOrder()
+    // The application's close request after the hall opened: by the gate's
+    // Enter path, running handlers finish, the loop stops and the exit path
+    // follows; by its Ok path nothing happens until the hall's own close
+    // request, and then the exit path finds the splash screen gone already.
+    void applicationCloseAfterTheGate_data()
     {
-        const ChildResult r = RunChild(QStringLiteral("app-close-after-enter"));
-        QCOMPARE(r.exitCode, 0);
-        const qsizetype mark = r.steps.indexOf(QStringLiteral("mark app-close"));
-        QVERIFY2(mark >= 0, qPrintable(r.stderrText));
-        COMPARE_STEPS(r.steps.mid(mark - Accepted.size(), Accepted.size()), Accepted);
-        // Running handlers finish, the loop stops, the exit path follows.
-        COMPARE_STEPS(r.steps.mid(mark + 1), ExitPath(false, true));
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("Enter ends in order") << "app-close-after-enter" << Accepted << ExitPath(false, true);
+        QTest::newRow("Ok does nothing") << "app-close-after-ok" << AcceptedByOk
+                                         << QStringList{"mark hall-close"} + ExitPath(true, true);
     }
-
-    void applicationCloseAfterOkDoesNothing()
+    void applicationCloseAfterTheGate()
     {
-        const ChildResult r = RunChild(QStringLiteral("app-close-after-ok"));
+        QFETCH(QString, scenario);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        const ChildResult r = RunChild(scenario);
         QCOMPARE(r.exitCode, 0);
         const qsizetype mark = r.steps.indexOf(QStringLiteral("mark app-close"));
         QVERIFY2(mark >= 0, qPrintable(r.stderrText));
-        COMPARE_STEPS(r.steps.mid(mark - AcceptedByOk.size(), AcceptedByOk.size()), AcceptedByOk);
-        // Nothing between the command and the hall's close request; then the
-        // exit path, which finds the splash screen gone already.
-        COMPARE_STEPS(r.steps.mid(mark + 1), QStringList{"mark hall-close"} + ExitPath(true, true));
+        COMPARE_STEPS(r.steps.mid(mark - before.size(), before.size()), before);
+        COMPARE_STEPS(r.steps.mid(mark + 1), after);
     }
 
     void configuredHashLetsOnlyItsWordIn()
@@ -615,7 +607,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<Entry::CueFolder> cues_;
+    std::unique_ptr<CueFolder> cues_;
 };
 
 QUIB_TEST_MAIN(GateTest)

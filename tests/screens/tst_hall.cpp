@@ -26,12 +26,6 @@ bool ToTheHall()
     return QTest::qWaitForWindowActive(Form3->Window());
 }
 
-QString FocusName()
-{
-    QWidget* w = QApplication::focusWidget();
-    return w ? w->objectName() : QString();
-}
-
 } // namespace
 
 class HallTest : public QObject {
@@ -49,7 +43,7 @@ public:
     }
 
 private slots:
-    void initTestCase() { cues_ = std::make_unique<Entry::CueFolder>(); }
+    void initTestCase() { cues_ = std::make_unique<CueFolder>(); }
 
     void init()
     {
@@ -177,7 +171,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<Entry::CueFolder> cues_;
+    std::unique_ptr<CueFolder> cues_;
 };
 
 QUIB_TEST_MAIN(HallTest)

@@ -1,6 +1,7 @@
 // The eight text panels of the gallery: their layout, how they stack and
 // unstack, and their read-only texts that keep their place while hidden.
 
+#include "support/GalleryFixture.h"
 #include "support/Support.h"
 
 #include "screens/Unit4.h"
@@ -118,17 +119,10 @@ void VerifyComposition(const QString& when)
 
 } // namespace
 
-class PanelsTest : public QObject {
+class PanelsTest : public GalleryFixture {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        StartTour();
-        Form4->Show();
-    }
-    void cleanup() { EndTour(); }
-
     void panelsAreLaidOutAsDesigned_data();
     void panelsAreLaidOutAsDesigned();
     void memosAreReadOnlyWithAVerticalBarAndWordWrap();

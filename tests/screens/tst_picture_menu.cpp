@@ -49,7 +49,7 @@ void ClickOnto(QWidget* window)
 {
     window->activateWindow();
     QTRY_VERIFY(window->isActiveWindow());
-    QTest::qWait(20);
+    QTest::qWait(20); // the platform's later reports of the change land before the case goes on
 }
 
 void OpenMenuFromGallery()
@@ -60,27 +60,9 @@ void OpenMenuFromGallery()
     QTRY_VERIFY(Form5->Window()->isActiveWindow()); // the window system's part comes later
 }
 
-// Where the sound cues are found: a folder that holds them, or one that lacks
-// the picture menu's.
-class CueFolder {
-public:
-    explicit CueFolder(bool withMenuCue)
-        : saved_(QDir::currentPath())
-    {
-        for (const char* name : {"s_ys1.rlk", "s_ys2.rlk", "s_ys3.rlk", "s_ys4.rlk"}) {
-            if (!withMenuCue && QLatin1String(name) == QLatin1String("s_ys4.rlk"))
-                continue;
-            QFile::copy(QStringLiteral(QUIB_SOURCE_DIR "/assets/sounds/") + QLatin1String(name),
-                        dir_.filePath(QLatin1String(name)));
-        }
-        QDir::setCurrent(dir_.path());
-    }
-    ~CueFolder() { QDir::setCurrent(saved_); }
-
-private:
-    QTemporaryDir dir_;
-    QString saved_;
-};
+// Where the sound cues are found: a folder that holds them all, or one that
+// lacks the picture menu's.
+const QStringList WithoutMenuCue{"s_ys1.rlk", "s_ys2.rlk", "s_ys3.rlk"};
 
 // How the menu becomes (or does not become) the active screen again.
 struct ActivationCase {
@@ -144,7 +126,7 @@ const std::vector<ActivationCase>& ActivationCases()
              DismissNextBox(Qt::Key_Return);
              ShowMessage(QStringLiteral("Проверка"));
              QTRY_VERIFY(Form5->Window()->isActiveWindow()); // the menu has the focus back
-             QTest::qWait(50);
+             QTest::qWait(50); // time for an activation, should one come
          },
          {"box Проверка", "dismiss MessageBox"}},
         // Another application takes the focus and gives it back.
@@ -376,10 +358,10 @@ private slots:
     {
         QFETCH(int, index);
         const ActivationCase& c = ActivationCases()[size_t(index)];
-        CueFolder cues(true);
+        CueFolder cues;
         TraceRecorder trace;
         c.setUp();
-        QTest::qWait(20);
+        QTest::qWait(20); // what the set-up set off lands before the trace is cleared
         if (QTest::currentTestFailed())
             return;
         trace.Clear();
@@ -400,7 +382,7 @@ private slots:
     void missingCueIsBoxedAndTheScreenChangeCompletes()
     {
         QFETCH(QString, from);
-        CueFolder cues(false);
+        CueFolder cues(WithoutMenuCue);
         TraceRecorder trace;
         Form4->Show();
         if (from == QLatin1String("Form6")) {
@@ -445,7 +427,7 @@ private slots:
     {
         QFETCH(QPoint, place);
         QFETCH(QString, viewer);
-        CueFolder cues(true);
+        CueFolder cues;
         OpenMenuFromGallery();
         QPushButton* thumb = ButtonAt(place + QPoint(30, 20));
         QVERIFY(thumb);
@@ -479,7 +461,7 @@ private slots:
 
     void afterATripToTheGalleryTheFocusIsOnTheBackButton()
     {
-        CueFolder cues(true);
+        CueFolder cues;
         OpenMenuFromGallery();
         QPushButton* back = ButtonWidget(QStringLiteral("Button1"));
         QTest::mouseClick(back, Qt::LeftButton);

@@ -6,9 +6,12 @@
 #include "screens/Unit1.h"
 #include "screens/Unit5.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTimer>
 #include <csignal>
+#include <map>
 
 class RegistryTest : public QObject {
     Q_OBJECT
@@ -73,26 +76,31 @@ private slots:
         QCOMPARE(VisibleForms(), QStringList{"Form1"});
     }
 
-    // Captions and positions are held by the golden layout dump
-    // (tests/layout); here, what each frame kind makes of the client size.
+    // The frame kind and client size of every screen are those of the golden
+    // layout dump (tests/layout checks the screens' own data against it);
+    // here, what each frame kind makes of the window.
     void windowSettingsMatchTheLayouts_data()
     {
         QTest::addColumn<QString>("form");
         QTest::addColumn<int>("border");
         QTest::addColumn<QSize>("client");
-        QTest::newRow("Form1") << "Form1" << int(bsNone) << QSize(399, 397);
-        QTest::newRow("Form2") << "Form2" << int(bsDialog) << QSize(249, 116);
-        QTest::newRow("Form3") << "Form3" << int(bsDialog) << QSize(210, 208);
-        QTest::newRow("Form4") << "Form4" << int(bsSizeable) << QSize(578, 452);
-        QTest::newRow("Form5") << "Form5" << int(bsDialog) << QSize(225, 162);
-        QTest::newRow("Form6") << "Form6" << int(bsNone) << QSize(394, 494);
-        QTest::newRow("Form7") << "Form7" << int(bsNone) << QSize(532, 407);
-        QTest::newRow("Form8") << "Form8" << int(bsNone) << QSize(539, 488);
-        QTest::newRow("Form9") << "Form9" << int(bsNone) << QSize(418, 544);
-        QTest::newRow("Form10") << "Form10" << int(bsSizeable) << QSize(634, 356);
-        QTest::newRow("Form11") << "Form11" << int(bsNone) << QSize(616, 457);
-        QTest::newRow("Form12") << "Form12" << int(bsDialog) << QSize(261, 164);
-        QTest::newRow("Form13") << "Form13" << int(bsDialog) << QSize(295, 202);
+        QFile dump(QStringLiteral(QUIB_SOURCE_DIR "/tests/fixtures/layouts.txt"));
+        QVERIFY(dump.open(QIODevice::ReadOnly | QIODevice::Text));
+        // "Form4 TForm4 frame=sizeable at=143,49 client=578,452 ..."
+        static const QRegularExpression screen(
+            QStringLiteral("^(Form\\d+) TForm\\d+ frame=(\\w+) at=\\S+ client=(\\d+),(\\d+) "));
+        const std::map<QString, TBorderStyle> frames{{"none", bsNone}, {"dialog", bsDialog}, {"sizeable", bsSizeable}};
+        int screens = 0;
+        while (!dump.atEnd()) {
+            const QRegularExpressionMatch m = screen.match(QString::fromUtf8(dump.readLine()));
+            if (!m.hasMatch())
+                continue;
+            QVERIFY2(frames.count(m.captured(2)), qPrintable(m.captured(0)));
+            QTest::newRow(qPrintable(m.captured(1))) << m.captured(1) << int(frames.at(m.captured(2)))
+                                                     << QSize(m.captured(3).toInt(), m.captured(4).toInt());
+            ++screens;
+        }
+        QCOMPARE(screens, 13);
     }
     void windowSettingsMatchTheLayouts()
     {

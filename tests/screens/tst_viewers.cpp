@@ -25,10 +25,7 @@ const QRgb kFace = ToQColor(clBtnFace).rgb();
 
 TImage* ImageOf(TForm* form)
 {
-    for (TControl* c : form->Controls())
-        if (c->Name() == QLatin1String("Image1"))
-            return dynamic_cast<TImage*>(c);
-    return nullptr;
+    return FindControl<TImage>(form, u"Image1");
 }
 
 QPushButton* OkOf(TForm* form)
@@ -62,21 +59,6 @@ TBitBtn* ThumbnailFor(const QString& viewer)
         return Form5->BitBtn4;
     return Form5->BitBtn6;
 }
-
-class CueFolder {
-public:
-    CueFolder()
-        : saved_(QDir::currentPath())
-    {
-        QFile::copy(QStringLiteral(QUIB_SOURCE_DIR "/assets/sounds/s_ys4.rlk"), dir_.filePath("s_ys4.rlk"));
-        QDir::setCurrent(dir_.path());
-    }
-    ~CueFolder() { QDir::setCurrent(saved_); }
-
-private:
-    QTemporaryDir dir_;
-    QString saved_;
-};
 
 // Opens a viewer the way the user does: gallery, picture menu, thumbnail.
 TForm* Open(const QString& viewer)
@@ -116,6 +98,13 @@ QPoint CentreOf(QScrollBar* bar, QStyle::SubControl part)
 int ContentOffset()
 {
     return -Form10->ClientWidget()->y();
+}
+
+// Opens the tall chart and waits for its scroll bar.
+bool OpenTheChart()
+{
+    Open(QStringLiteral("Form10"));
+    return QTest::qWaitFor([] { return VBar()->isVisible(); });
 }
 
 } // namespace
@@ -228,8 +217,7 @@ private slots:
 
     void scrolledToTheEndTheLastRowSitsOnFiveRowsOfScreenColour()
     {
-        Open(QStringLiteral("Form10"));
-        QTRY_VERIFY(VBar()->isVisible());
+        QVERIFY(OpenTheChart());
         VBar()->triggerAction(QAbstractSlider::SliderToMaximum);
         QCOMPARE(ContentOffset(), 738 - 356);
         QWidget* view = Form10->ScrollArea()->viewport();
@@ -269,8 +257,7 @@ private slots:
 
     void arrowsStepEightPixelsAndTheTroughOneView()
     {
-        Open(QStringLiteral("Form10"));
-        QTRY_VERIFY(VBar()->isVisible());
+        QVERIFY(OpenTheChart());
         QTest::mouseClick(VBar(), Qt::LeftButton, {}, CentreOf(VBar(), QStyle::SC_ScrollBarAddLine));
         QCOMPARE(ContentOffset(), 8);
         QTest::mouseClick(VBar(), Qt::LeftButton, {}, CentreOf(VBar(), QStyle::SC_ScrollBarAddLine));
@@ -285,8 +272,7 @@ private slots:
 
     void theThumbMovesTheContentOnlyWhenReleased()
     {
-        Open(QStringLiteral("Form10"));
-        QTRY_VERIFY(VBar()->isVisible());
+        QVERIFY(OpenTheChart());
         const QPoint thumb = CentreOf(VBar(), QStyle::SC_ScrollBarSlider);
         QTest::mousePress(VBar(), Qt::LeftButton, {}, thumb);
         QTest::mouseMove(VBar(), thumb + QPoint(0, 60));
@@ -299,8 +285,7 @@ private slots:
 
     void neitherWheelNorKeysScroll()
     {
-        Open(QStringLiteral("Form10"));
-        QTRY_VERIFY(VBar()->isVisible());
+        QVERIFY(OpenTheChart());
         QWidget* view = Form10->ScrollArea()->viewport();
         for (QWidget* target : {view, static_cast<QWidget*>(VBar()), static_cast<QWidget*>(Form10->ScrollArea())}) {
             QWheelEvent wheel(QPointF(50, 50), target->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
@@ -367,7 +352,7 @@ private slots:
     void enterOnAFreshViewerReturnsToTheMenuWithItsCue()
     {
         QFETCH(QString, viewer);
-        CueFolder cues;
+        CueFolder cues({"s_ys4.rlk"});
         TForm* f = Open(viewer);
         QTRY_COMPARE(QApplication::focusWidget(), OkOf(f));
         TraceRecorder trace;

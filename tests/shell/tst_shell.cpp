@@ -1,6 +1,7 @@
 // The component layer on small screens of its own: boxes, the exception
 // boundary, activation, stacking, tab order, automatic scroll bars, timers.
 
+#include "support/SmallScreens.h"
 #include "support/Support.h"
 
 #include <QBackingStore>
@@ -17,30 +18,6 @@
 #include <QTimer>
 
 namespace {
-
-// A screen built in the test: a dialog with two buttons, or a sizeable one.
-class Screen : public TForm {
-public:
-    // Named A, B, C... in creation order.
-    Screen()
-        : Screen(QString(QChar(u'A' + int(Application->Forms().size()))))
-    {
-    }
-    explicit Screen(const QString& name, TBorderStyle style = bsDialog, int cw = 200, int ch = 150)
-        : TForm({.Name = name,
-                 .Caption = name,
-                 .BorderStyle = style,
-                 .Left = 10,
-                 .Top = 10,
-                 .ClientWidth = cw,
-                 .ClientHeight = ch,
-                 .Width = cw + 8,
-                 .Height = ch + 27})
-    {
-        OnActivate = [this](TObject*) { ++activations; };
-    }
-    int activations = 0;
-};
 
 // A screen whose building fails in the way QUIB_FAILURE names: "own" (the
 // program's Exception), "bad_alloc" (memory ran out) or "int" (a thrown value
@@ -75,7 +52,7 @@ QColor PixelAt(QWidget* w, int x, int y)
 
 } // namespace
 
-class ShellTest : public QObject {
+class ShellTest : public SmallScreensFixture {
     Q_OBJECT
 public:
     ShellTest()
@@ -141,13 +118,6 @@ public:
     }
 
 private slots:
-    void init()
-    {
-        Application->Initialize();
-        Application->SetTitle(QStringLiteral("Quib"));
-    }
-    void cleanup() { Application->ResetForTesting(); }
-
     void fullStopRule_data()
     {
         QTest::addColumn<QString>("message");
@@ -623,6 +593,47 @@ private slots:
         QCOMPARE(s->Window()->size(), QSize(200, 150));
     }
 
+    // Handlers, tests and the monkey run reach a control by its designer name,
+    // in any case, and only among what the screen owns: a control inside a
+    // panel is the screen's too, another screen's control is not.
+    void findComponentLooksUpWhatTheScreenOwns_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("as designed") << "Button1"
+                                     << "Button1";
+        QTest::newRow("lower case") << "button1"
+                                    << "Button1";
+        QTest::newRow("upper case") << "MEMO1"
+                                    << "Memo1";
+        QTest::newRow("inside a panel") << "inner1"
+                                        << "Inner1";
+        QTest::newRow("another screen's") << "Other1"
+                                          << "";
+        QTest::newRow("the screen itself") << "S"
+                                           << "";
+        QTest::newRow("a longer name") << "Button10"
+                                       << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void findComponentLooksUpWhatTheScreenOwns()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, found);
+        auto* s = new Screen(QStringLiteral("S"));
+        new TButton(s, s, {.Name = QStringLiteral("Button1")});
+        new TMemo(s, s, {.Name = QStringLiteral("Memo1"), .Top = 30});
+        auto* panel = new TPanel(s, s, {.Name = QStringLiteral("Panel1"), .Top = 60, .Width = 100, .Height = 50});
+        new TButton(s, panel, {.Name = QStringLiteral("Inner1")});
+        auto* other = new Screen(QStringLiteral("T"));
+        new TButton(other, other, {.Name = QStringLiteral("Other1")});
+        TComponent* c = s->FindComponent(name);
+        QCOMPARE(c ? c->Name() : QString(), found);
+        if (c)
+            QCOMPARE(FindControl<TWinControl>(s, name), c);
+    }
+
     // The overflow button's icon is read late but must be the style's own.
     void menuBarOverflowIconIsTheStylesIcon()
     {
@@ -649,7 +660,7 @@ private slots:
         });
         QVERIFY(timer->Armed());
         QTRY_COMPARE(ticks, 2);
-        QTest::qWait(100);
+        QTest::qWait(100); // time for a third tick, should one come
         QCOMPARE(ticks, 2);
         QVERIFY(!timer->Armed());
     }

@@ -5,6 +5,7 @@
 // the platform's window, which reports back as the X11 platform does.
 
 #include "shell/ApplicationWindow.h"
+#include "support/SmallScreens.h"
 #include "support/Support.h"
 
 #include <QCloseEvent>
@@ -14,24 +15,6 @@
 #include <QWindow>
 
 namespace {
-
-class Screen : public TForm {
-public:
-    explicit Screen(const QString& name, TBorderStyle style = bsDialog)
-        : TForm({.Name = name,
-                 .Caption = name,
-                 .BorderStyle = style,
-                 .Left = 10,
-                 .Top = 10,
-                 .ClientWidth = 200,
-                 .ClientHeight = 150,
-                 .Width = 208,
-                 .Height = 177})
-    {
-        OnActivate = [this](TObject*) { ++activations; };
-    }
-    int activations = 0;
-};
 
 bool Minimized(QWidget* w)
 {
@@ -50,23 +33,16 @@ void WindowManagerSets(QWidget* w, bool minimized)
 void Settle(QWidget* active)
 {
     QTRY_COMPARE(QApplication::activeWindow(), active);
-    QTest::qWait(20);
+    QTest::qWait(20); // no late report may move it
     QCOMPARE(QApplication::activeWindow(), active);
 }
 
 } // namespace
 
-class TaskbarTest : public QObject {
+class TaskbarTest : public SmallScreensFixture {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        Application->Initialize();
-        Application->SetTitle(QStringLiteral("Quib"));
-    }
-    void cleanup() { Application->ResetForTesting(); }
-
     void entryIsThereWhileAScreenIsVisible()
     {
         ApplicationWindow* entry = Application->AppWindow();

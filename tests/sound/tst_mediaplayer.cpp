@@ -24,11 +24,6 @@ using WaveAudio::Completion;
 
 namespace {
 
-QString CueFolder()
-{
-    return QStringLiteral(QUIB_SOURCE_DIR "/assets/sounds");
-}
-
 TMediaPlayerProps Cue(const QString& name, const QString& file)
 {
     TMediaPlayerProps p;
@@ -190,7 +185,7 @@ private:
 
 int NoOutputDevice()
 {
-    TMediaPlayer player(nullptr, Cue(QStringLiteral("MediaPlayer1"), CueFolder() + "/s_ys1.rlk"));
+    TMediaPlayer player(nullptr, Cue(QStringLiteral("MediaPlayer1"), ShippedCues() + "/s_ys1.rlk"));
     try {
         player.Open();
         Trace::Step(QStringLiteral("opened"), player.Name());
@@ -244,14 +239,14 @@ private slots:
     void shippedCueOpensAndPlays()
     {
         QFETCH(QString, file);
-        InFolder in(CueFolder());
+        InFolder in(ShippedCues());
         TMediaPlayer player(nullptr, Cue(QStringLiteral("MediaPlayer1"), file));
         player.Open();
         QVERIFY(player.IsOpen());
         QCOMPARE(player.LastResult(), 0u);
 
         SF_INFO info{};
-        SNDFILE* sf = sf_open(QFile::encodeName(CueFolder() + "/" + file).constData(), SFM_READ, &info);
+        SNDFILE* sf = sf_open(QFile::encodeName(ShippedCues() + "/" + file).constData(), SFM_READ, &info);
         QVERIFY(sf);
         sf_close(sf);
         QCOMPARE(LengthOf(player), std::int64_t(info.frames));
@@ -466,7 +461,7 @@ private slots:
     // player closed; Play on a closed player raises; destruction closes.
     void stepsAreTraced()
     {
-        InFolder in(CueFolder());
+        InFolder in(ShippedCues());
         TraceRecorder trace;
         auto player = std::make_unique<TMediaPlayer>(nullptr, Cue(QStringLiteral("MediaPlayer2"), "s_ys2.rlk"));
         player->Open();
@@ -532,7 +527,7 @@ private slots:
     // stop the first, and both play to the end.
     void playersHaveTheirOwnDevices()
     {
-        InFolder in(CueFolder());
+        InFolder in(ShippedCues());
         TMediaPlayer a(nullptr, Cue(QStringLiteral("MediaPlayer1"), "s_ys1.rlk"));
         TMediaPlayer b(nullptr, Cue(QStringLiteral("MediaPlayer2"), "s_ys1.rlk"));
         a.Open();
@@ -549,7 +544,7 @@ private slots:
     // says aborted), nothing crashes, and the last plays to its end.
     void manyRetriggers()
     {
-        InFolder in(CueFolder());
+        InFolder in(ShippedCues());
         TMediaPlayer player(nullptr, Cue(QStringLiteral("MediaPlayer1"), "s_ys1.rlk"));
         QList<Completion> seen;
         player.OnNotify = [&](TObject*) { seen << *player.LastNotify(); };

@@ -210,7 +210,7 @@ private slots:
     }
 
 private:
-    Entry::CueFolder cues_;
+    CueFolder cues_;
     Recording::RecordingServer server_;
     std::vector<qint16> hall_;
 };

@@ -57,6 +57,11 @@ QImage Shot(QWidget* w)
     return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+QImage Shot(TForm* form)
+{
+    return Shot(form->ClientWidget());
+}
+
 void StartTour()
 {
     Application->Initialize();
@@ -180,12 +185,6 @@ int RunTestsOrChild(QObject* testObject, int argc, char** argv)
         std::fprintf(stderr, "no scenario %s\n", qPrintable(child));
         return 99;
     }
-    Trace::SetSink([](const QString& step, const QString& target) {
-        // One line per step: line breaks inside a box's text travel escaped.
-        QString t = target;
-        t.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-        std::printf("TRACE %s %s\n", qPrintable(step), qPrintable(t));
-        std::fflush(stdout);
-    });
+    TraceToStdout();
     return it->second();
 }

@@ -6,6 +6,7 @@
 
 #include "shell/Application.h"
 #include "shell/Trace.h"
+#include "support/Kit.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -39,6 +40,8 @@ bool CompareSteps(const QStringList& actual, const QStringList& expected, const 
 QStringList VisibleForms();
 // What a widget shows, as 32-bit pixels.
 QImage Shot(QWidget* widget);
+// What a screen's client area shows.
+QImage Shot(TForm* form);
 
 // Sets up the application and creates the thirteen screens, as main() does.
 void StartTour();
