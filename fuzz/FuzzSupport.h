@@ -1,29 +1,23 @@
 #pragma once
 // What every fuzz target shares: a Qt platform to load pictures and reach the
-// audio server with (offscreen, once per process), and a way to say that an
-// input broke one of our own promises, which libFuzzer then keeps as a crash.
+// audio server with (offscreen, started once per process by the one
+// LLVMFuzzerInitialize in FuzzSupport.cpp), the input as bytes, and a way to
+// say that an input broke one of our own promises, which libFuzzer then keeps
+// as a crash.
 
-#include <QGuiApplication>
-#include <cstdio>
-#include <cstdlib>
+#include <QByteArray>
+#include <cstddef>
+#include <cstdint>
 
 namespace Fuzz {
 
-inline void StartPlatform(int* argc, char*** argv)
+// The input, not copied: valid only during the call.
+inline QByteArray Bytes(const uint8_t* data, size_t size)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt must not see libFuzzer's flags; it gets the program name alone.
-    static int qtArgc = 1;
-    static char* qtArgv[] = {(*argv)[0], nullptr};
-    static QGuiApplication app(qtArgc, qtArgv);
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
 }
 
-[[noreturn]] inline void Broken(const char* promise)
-{
-    std::fprintf(stderr, "broken promise: %s\n", promise);
-    std::abort();
-}
+[[noreturn]] void Broken(const char* promise);
 
 } // namespace Fuzz
 

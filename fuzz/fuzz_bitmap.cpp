@@ -28,15 +28,9 @@ void DrawBothWays(TBitmap& bitmap)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    Fuzz::StartPlatform(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray bytes = Fuzz::Bytes(data, size);
 
     TBitmap bitmap(bytes);
     FUZZ_EXPECT(bitmap.Width() >= 0 && bitmap.Height() >= 0);

@@ -8,12 +8,6 @@
 
 #include <QRegularExpression>
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    Fuzz::StartPlatform(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString value = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));

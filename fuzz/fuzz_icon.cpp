@@ -9,15 +9,9 @@
 #include <QImage>
 #include <QPainter>
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    Fuzz::StartPlatform(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray bytes = Fuzz::Bytes(data, size);
     TIcon icon(bytes);
     FUZZ_EXPECT(icon.Empty() == icon.Image().isNull());
     // The same bytes give the same pixels: nothing of what the memory held

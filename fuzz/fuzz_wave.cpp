@@ -15,32 +15,30 @@
 
 namespace {
 
-QString Path;
+// The file every input is written to, in a memory-backed folder where there
+// is one.
+const QString& Path()
+{
+    static const QString base =
+        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    static QTemporaryDir dir(base + QStringLiteral("/quib-fuzz-wave-XXXXXX"));
+    static const QString path = dir.filePath(QStringLiteral("cue.rlk"));
+    return path;
+}
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    Fuzz::StartPlatform(argc, argv);
-    // A memory-backed folder where there is one: the file is rewritten for
-    // every input.
-    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-    static QTemporaryDir dir(base + QStringLiteral("/quib-fuzz-wave-XXXXXX"));
-    Path = dir.filePath(QStringLiteral("cue.rlk"));
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     {
-        QFile f(Path);
+        QFile f(Path());
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return 0;
         f.write(reinterpret_cast<const char*>(data), qint64(size));
     }
     WaveAudio::Service& audio = WaveAudio::Current();
     WaveAudio::DeviceId id = 99;
-    const unsigned result = audio.Open(Path, id);
+    const unsigned result = audio.Open(Path(), id);
     FUZZ_EXPECT(result <= WaveAudio::UnreadableFile);
     if (result != WaveAudio::Ok) {
         FUZZ_EXPECT(id == 0);
