@@ -2,6 +2,7 @@
 # the real program started in it, and small helpers to find, check, shoot and
 # drive its windows as a user would.
 
+E2E_LIB=$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")
 E2E_WORK=$(mktemp -d /tmp/quib-e2e.XXXXXX)
 E2E_PIDS=()
 QUIB_PID=
@@ -40,7 +41,9 @@ start_desktop() {
 XML
   openbox --config-file "$E2E_WORK/rc.xml" >"$E2E_WORK/openbox.log" 2>&1 &
   E2E_PIDS+=($!)
-  sleep 0.5
+  # The window manager is up once it has announced itself on the root window.
+  wait_until 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' 5 ||
+    echo "openbox did not start" >&2
 }
 
 # Starts the program from its own folder (where its sounds are) with a
@@ -76,6 +79,8 @@ find_window() {
 window() { wait_until "find_window $(printf %q "$1")" "${2:-10}"; }
 
 is_mapped() { find_window "$1" >/dev/null; }
+# Waits up to $2 s until the window titled $1 is gone from the desktop.
+gone() { wait_until "! is_mapped $(printf %q "$1")" "${2:-5}"; }
 
 # Waits up to $2 s until the command $1 succeeds.
 wait_until() {
@@ -166,16 +171,28 @@ check_geometry() {
 
 shoot() { import -window root "$SHOTS/$1.png" 2>/dev/null || fail "screenshot $1"; }
 
-focus_window() { xdotool windowactivate --sync "$(window "$1")" 2>/dev/null; sleep 0.3; }
-keys() { xdotool key --delay 60 "$@"; sleep 0.4; }
-type_text() { xdotool type --delay 40 "$1"; sleep 0.2; }
+# Waits until the program has handled every key and click sent so far (it
+# answers a ping in turn with them; see settled.py). Returns at once when the
+# program has ended or shows no window.
+settled() {
+  local id
+  id=$(clients | head -n 1)
+  [ -n "$id" ] || return 0
+  python3 "$E2E_LIB/settled.py" "$id" "${QUIB_PID:-}" || fail "the program stopped answering"
+}
+
+# Input as a user gives it; each returns once the program has handled it, so
+# what comes next sees its effect.
+focus_window() { xdotool windowactivate --sync "$(window "$1")" 2>/dev/null; settled; }
+keys() { xdotool key --delay 60 "$@"; settled; }
+type_text() { xdotool type --delay 40 "$1"; settled; }
 
 # Clicks at a point of a window's client area.
 click_in() {
   local id
   id=$(window "$1") || { fail "$1 is not shown"; return; }
   xdotool mousemove --window "$id" "$2" "$3" click 1
-  sleep 0.5
+  settled
 }
 
 # Waits for the program to end and checks its exit code.

@@ -17,7 +17,7 @@ check_geometry Form1 240 135 399 397
 check_one_entry "splash"
 shoot 01-splash
 window "Проходная..." 8 >/dev/null || fail "the gate did not follow the splash"
-is_mapped Form1 && fail "the splash is still shown after the hand-over"
+gone Form1 || fail "the splash is still shown after the hand-over"
 check_geometry "Проходная..." 228 154 249 116
 check_one_entry "gate"
 focus_window "Проходная..."
@@ -29,21 +29,20 @@ check_one_entry "greeting box"
 check_minimise_and_restore "gate with the greeting box"
 shoot 03-greeting
 keys Return
-sleep 0.5
-is_mapped Quib && fail "the greeting box stayed after Enter"
+gone Quib || fail "the greeting box stayed after Enter"
 is_mapped "Проходная..." || fail "the gate went away after a wrong word"
 keys ctrl+a
 type_text "trampel"
 keys Return
 window "Прихожая..." 5 >/dev/null || fail "the right pass word did not open the hall"
-is_mapped "Проходная..." && fail "the gate is still shown after a match"
+gone "Проходная..." || fail "the gate is still shown after a match"
 check_geometry "Прихожая..." 202 164 210 208
 check_one_entry "hall"
 shoot 04-hall
 focus_window "Прихожая..."
 keys Tab Return
 window "Галерея..." 5 >/dev/null || fail "Forward did not open the gallery"
-is_mapped "Прихожая..." && fail "the hall is still shown"
+gone "Прихожая..." || fail "the hall is still shown"
 check_geometry "Галерея..." 143 49 578 452
 # Without the gallery the rest of the tour cannot run (and xwininfo with no
 # window would wait for a click).
@@ -77,16 +76,16 @@ check_minimise_and_restore "gallery with Help and About, by the entry"
 check_minimise_and_restore "gallery with Help and About, by the gallery's own button" "$(window "Галерея...")"
 focus_window About
 keys Tab Return
-is_mapped About && fail "the About box's button did not hide it"
+gone About || fail "the About box's button did not hide it"
 focus_window "Help..."
 keys Tab Return
-is_mapped "Help..." && fail "the Help box's button did not hide it"
+gone "Help..." || fail "the Help box's button did not hide it"
 
 # The picture menu and every viewer, in tab order of the thumbnails.
 focus_window "Галерея..."
 keys alt Right Down Return
 window "Меню..." 5 >/dev/null || fail "the picture command did not open the picture menu"
-is_mapped "Галерея..." && fail "the gallery is still shown beside the picture menu"
+gone "Галерея..." || fail "the gallery is still shown beside the picture menu"
 check_geometry "Меню..." 200 130 225 162
 check_one_entry "picture menu"
 shoot 08-picture-menu
@@ -98,7 +97,7 @@ for i in 0 1 2 3 4 5; do
   keys Return
   v=${viewers[$i]}
   window "$v" 5 >/dev/null || { fail "$v did not open"; continue; }
-  is_mapped "Меню..." && fail "the picture menu is still shown beside $v"
+  gone "Меню..." || fail "the picture menu is still shown beside $v"
   # shellcheck disable=SC2086
   check_geometry "$v" ${geometry[$i]}
   [ "$i" -eq 0 ] && check_one_entry "viewer $v"
@@ -111,7 +110,7 @@ for i in 0 1 2 3 4 5; do
   focus_window "$v"
   keys Return
   window "Меню..." 5 >/dev/null || fail "Ok on $v did not return to the picture menu"
-  is_mapped "$v" && fail "$v is still shown"
+  gone "$v" || fail "$v is still shown"
 done
 
 # Alt+F4 on a borderless viewer ends the program.
@@ -130,6 +129,7 @@ expect_exit 0
 echo "# The entry's Close after the gate's Ok path: nothing happens"
 to_the_hall Tab Return
 wmctrl -i -c "$(entries | head -n 1)"
+settled
 # Minimising and restoring after the close shows it was handled and ignored.
 check_minimise_and_restore "hall after the entry's Close"
 kill -0 "$QUIB_PID" 2>/dev/null && pass "still running after the entry's Close" || fail "the entry's Close ended the program"

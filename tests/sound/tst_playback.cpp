@@ -14,6 +14,8 @@
 #include "support/Support.h"
 
 #include <QThread>
+#include <algorithm>
+#include <initializer_list>
 
 #include <cstdlib>
 #include <vector>
@@ -64,14 +66,25 @@ void OpenAndPlay(TMediaPlayer& player)
     player.Play();
 }
 
+// Waits for every player's notice that its cue played to the end.
+bool PlayedToTheEnd(std::initializer_list<const TMediaPlayer*> players)
+{
+    return QTest::qWaitFor(
+        [&] {
+            return std::all_of(players.begin(), players.end(), [](const TMediaPlayer* p) {
+                return p->LastNotify() == WaveAudio::Completion::Successful;
+            });
+        },
+        10000);
+}
+
 int Retrigger()
 {
     TMediaPlayer player(nullptr, Cue("MediaPlayer1", CuePath("s_ys3.rlk")));
     OpenAndPlay(player);
-    QTest::qWait(500);
+    QTest::qWait(500); // the time between the two triggers is what is heard
     OpenAndPlay(player);
-    QTest::qWait(2200);
-    return player.LastNotify() == WaveAudio::Completion::Successful ? 0 : 3;
+    return PlayedToTheEnd({&player}) ? 0 : 3;
 }
 
 int Overlap()
@@ -79,21 +92,18 @@ int Overlap()
     TMediaPlayer march(nullptr, Cue("MediaPlayer1", CuePath("s_ys3.rlk")));
     TMediaPlayer bells(nullptr, Cue("MediaPlayer2", CuePath("s_ys4.rlk")));
     OpenAndPlay(march);
-    QTest::qWait(400);
+    QTest::qWait(400); // how far into the march the bells come in
     OpenAndPlay(bells);
-    QTest::qWait(2500);
-    return march.LastNotify() == WaveAudio::Completion::Successful
-            && bells.LastNotify() == WaveAudio::Completion::Successful
-        ? 0
-        : 3;
+    return PlayedToTheEnd({&march, &bells}) ? 0 : 3;
 }
 
 int DestroyWhilePlaying()
 {
     auto* player = new TMediaPlayer(nullptr, Cue("MediaPlayer1", CuePath("s_ys3.rlk")));
     OpenAndPlay(*player);
-    QTest::qWait(500);
+    QTest::qWait(500); // how much of the cue is heard before the player goes
     delete player;
+    // Listening on for longer than the rest of the cue: nothing may sound.
     QTest::qWait(1800);
     return 0;
 }
@@ -123,7 +133,7 @@ private:
         }
         QThread::msleep(200); // a stretch of silence before anything plays
         const ChildResult r = RunChild(scenario, server.ClientEnvironment(), 60000);
-        QThread::msleep(200);
+        QThread::msleep(200); // and after: no sound may follow the end
         server.Stop();
         if (r.exitCode != 0) {
             QTest::qFail(

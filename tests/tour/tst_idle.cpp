@@ -69,7 +69,7 @@ private slots:
         QVERIFY(!Form1->startup->Armed());
 
         // At the gate: the caret of the focused pass-word field, and nothing else.
-        QTest::qWait(300);
+        QTest::qWait(300); // the gate's showing settles before the count
         {
             TimerCount count;
             QTest::qWait(2000);

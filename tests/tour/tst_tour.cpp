@@ -15,11 +15,13 @@
 #include "screens/Unit5.h"
 #include "screens/Unit12.h"
 #include "screens/Unit13.h"
+#include "sound/MediaPlayer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -48,9 +50,26 @@ bool Shown(TForm* form)
 void ShowAndPaint(TForm* form, const std::function<void()>& step, const char* what)
 {
     step();
-    WaitFor([form] { return Shown(form); }, what);
+    WaitFor([form] { return Shown(form) && form->Window()->windowHandle()->isExposed(); }, what);
     form->Window()->repaint();
-    QTest::qWait(20);
+}
+
+// Every cue that started has played to its end and sent its notice.
+bool CuesPlayedOut()
+{
+    WaveAudio::Service& audio = WaveAudio::Current();
+    for (TForm* f : Application->Forms())
+        for (TComponent* c : f->Components()) {
+            auto* player = dynamic_cast<TMediaPlayer*>(c);
+            if (!player || !player->IsOpen() || player->LastResult() != WaveAudio::Ok)
+                continue;
+            std::int64_t at = -1, length = -2;
+            audio.Position(player->DeviceId(), at);
+            audio.Length(player->DeviceId(), length);
+            if (at != length || !player->LastNotify())
+                return false;
+        }
+    return true;
 }
 
 void Visit(bool throughOk)
@@ -95,13 +114,10 @@ void Visit(bool throughOk)
          {Form5->BitBtn1, Form5->BitBtn2, Form5->BitBtn3, Form5->BitBtn5, Form5->BitBtn4, Form5->BitBtn6}) {
         thumbnail->Click();
         TForm* viewer = Application->ActiveForm();
-        WaitFor([viewer] { return viewer != Form5 && Shown(viewer); }, "a viewer");
+        WaitFor([viewer] { return viewer != Form5 && Shown(viewer) && viewer->Window()->windowHandle()->isExposed(); },
+                "a viewer");
         viewer->Window()->repaint();
-        QTest::qWait(20);
-        TButton* ok = nullptr;
-        for (TControl* c : viewer->Controls())
-            if (c->Name() == QLatin1String("Button1"))
-                ok = dynamic_cast<TButton*>(c);
+        TButton* ok = FindControl<TButton>(viewer, u"Button1");
         if (!ok)
             Fail("the viewer's Ok button");
         ShowAndPaint(
@@ -111,7 +127,7 @@ void Visit(bool throughOk)
         Form4, [] { Form5->Button1->Click(); }, "the gallery again");
 
     // Let the cues play out, so their sinks have come and gone.
-    QTest::qWait(2500);
+    WaitFor(CuesPlayedOut, "the cues to play out");
     if (throughOk)
         Form4->N5->Click(); // Exit: the end at once
     else
