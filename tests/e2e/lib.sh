@@ -178,7 +178,7 @@ settled() {
   local id
   id=$(clients | head -n 1)
   [ -n "$id" ] || return 0
-  python3 "$E2E_LIB/settled.py" "$id" "${QUIB_PID:-}" || fail "the program stopped answering"
+  python3 -S "$E2E_LIB/settled.py" "$id" "${QUIB_PID:-}" || fail "the program stopped answering"
 }
 
 # Input as a user gives it; each returns once the program has handled it, so

@@ -19,7 +19,10 @@ import time
 ROUNDS = 3
 TIMEOUT = 10.0
 
-x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+try:
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+except OSError:
+    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
 x11.XOpenDisplay.restype = ctypes.c_void_p
 x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
 x11.XDefaultRootWindow.restype = ctypes.c_ulong
