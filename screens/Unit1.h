@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/Application.h"
+#include "shell/Timer.h"
 #include "shell/Image.h"
 
 class TForm1 : public TForm {

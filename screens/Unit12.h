@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/Application.h"
+#include "shell/StandardControls.h"
 #include "shell/Image.h"
 
 class TForm12 : public TForm {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/Application.h"
+#include "shell/StandardControls.h"
 
 class TForm13 : public TForm {
 public:

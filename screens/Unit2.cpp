@@ -60,7 +60,7 @@ bool TForm2::PasswordMatched()
 void TForm2::Edit1KeyDown(TObject*, WORD& Key, TShiftState)
 {
     // Any modifiers count; Key is left as it is for the field.
-    if (Key == 13)
+    if (Key == VK_RETURN)
         PasswordMatched();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/Application.h"
+#include "shell/StandardControls.h"
 #include "settings/GatePassword.h"
 #include "sound/MediaPlayer.h"
 

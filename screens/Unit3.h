@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/Application.h"
+#include "shell/StandardControls.h"
 #include "sound/MediaPlayer.h"
 
 class TForm3 : public TForm {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "shell/Application.h"
+#include "shell/Menus.h"
+#include "shell/StandardControls.h"
 
 class TForm4 : public TForm {
 public:

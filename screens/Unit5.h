@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/Application.h"
+#include "shell/StandardControls.h"
 #include "shell/BitBtn.h"
 #include "sound/MediaPlayer.h"
 

@@ -2,6 +2,7 @@
 
 #include "shell/Forms.h"
 #include "shell/Image.h"
+#include "shell/StandardControls.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>

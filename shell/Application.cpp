@@ -2,65 +2,23 @@
 
 #include "shell/Accessibility.h"
 #include "shell/ApplicationWindow.h"
+#include "shell/Boxes.h"
+#include "shell/EventBoundary.h"
+#include "shell/Process.h"
 #include "shell/Trace.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
-#include <QMessageBox>
-#include <QSocketNotifier>
 #include <QToolTip>
 #include <algorithm>
-#include <csignal>
+#include <cstdlib>
 #include <cxxabi.h>
 #include <typeinfo>
-#include <cstdio>
-#include <cstdlib>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QUIB_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUIB_LEAK_CHECK 1
-#endif
-#endif
-#ifdef QUIB_LEAK_CHECK
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
 TApplication theApplication;
-
-// Log-off and system shutdown reach a Linux program as SIGTERM or SIGHUP; a
-// self-pipe turns them into an event on the loop.
-int signalPipe[2] = {-1, -1};
-
-void OnSignal(int)
-{
-    const char c = 1;
-    [[maybe_unused]] auto n = ::write(signalPipe[1], &c, 1);
-}
-
-void InstallShutdownNotice()
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
-        char c;
-        [[maybe_unused]] auto n = ::read(signalPipe[0], &c, 1);
-        Application->EndAtOnce(0);
-    });
-    struct sigaction sa { };
-    sa.sa_handler = OnSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGHUP, &sa, nullptr);
-}
 
 // The name of the exception being handled, as the language spells it
 // ("std::bad_alloc").
@@ -116,7 +74,7 @@ void TApplication::Initialize()
     QApplication::setApplicationName(QStringLiteral("Quib"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.quib"));
     window_ = new ApplicationWindow();
-    InstallShutdownNotice();
+    InstallShutdownNotice([] { Application->EndAtOnce(0); });
     InstallAccessibility();
     // Asked at log-off whether it may close, every screen agrees.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager&) {});
@@ -274,41 +232,20 @@ void TApplication::UpdateEntry()
 
 void TApplication::Dispatch(const std::function<void()>& handler)
 {
-    if (startupFailed_)
-        return;
-    try {
-        handler();
-    } catch (const Exception& e) {
-        ShowException(e);
-    } catch (const std::exception& e) {
-        ShowException(Exception(QString::fromLocal8Bit(e.what())));
-    }
+    EventBoundary::Run(handler);
 }
 
 void TApplication::ShowException(const Exception& e)
 {
-    const QString text = WithFullStop(e.Message());
-    Trace::Step(QStringLiteral("exception"), text);
     TForm* before = active_;
-    QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok);
-    box.setObjectName(QStringLiteral("ExceptionBox"));
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Ok);
-    box.exec();
-    Trace::Step(QStringLiteral("dismiss"), QStringLiteral("ExceptionBox"));
+    Boxes::Present(BoxKind::Exception, title_, WithFullStop(e.Message()));
     ReactivateAfterBox(before);
 }
 
 void TApplication::ShowMessage(const QString& text)
 {
-    Trace::Step(QStringLiteral("box"), text);
     TForm* before = active_;
-    QMessageBox box(QMessageBox::NoIcon, title_, text, QMessageBox::Ok);
-    box.setObjectName(QStringLiteral("MessageBox"));
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Ok);
-    box.exec();
-    Trace::Step(QStringLiteral("dismiss"), QStringLiteral("MessageBox"));
+    Boxes::Present(BoxKind::Message, title_, text);
     ReactivateAfterBox(before);
 }
 
@@ -317,7 +254,7 @@ void TApplication::StartupFailure(const void* builder)
     // From here on the program only ends: a timer of a screen built already
     // (the splash's) must not run its handler inside the box below and reach
     // for a screen that was never made.
-    startupFailed_ = true;
+    EventBoundary::Close();
     QString className;
     QString message;
     const void* address = builder;
@@ -338,10 +275,7 @@ void TApplication::StartupFailure(const void* builder)
         QStringLiteral("Exception %1 in module %2 at %3.\n%4")
             .arg(className, module, HexAddress(address),
                  message.isEmpty() || message.endsWith(QLatin1Char('.')) ? message : message + QLatin1Char('.'));
-    Trace::Step(QStringLiteral("startup-failure"), text);
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
-    box.setObjectName(QStringLiteral("StartupFailureBox"));
-    box.exec();
+    Boxes::Present(BoxKind::StartupFailure, QStringLiteral("Application Error"), text);
     EndAtOnce(1);
 }
 
@@ -367,22 +301,11 @@ void TApplication::Terminate()
 void TApplication::EndAtOnce(int exitCode)
 {
     // A log-off while the start-up failure box is up still ends in failure.
-    if (startupFailed_)
+    if (EventBoundary::Closed())
         exitCode = 1;
     RunExitPath();
     Trace::Step(QStringLiteral("exit"), QString::number(exitCode));
     EndProcess(exitCode);
-}
-
-void EndProcess(int exitCode)
-{
-    std::fflush(stdout);
-    std::fflush(stderr);
-#ifdef QUIB_LEAK_CHECK
-    // What a normal exit would check; ends the process itself on a leak.
-    __lsan_do_leak_check();
-#endif
-    std::_Exit(exitCode);
 }
 
 void TApplication::Close()

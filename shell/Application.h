@@ -1,10 +1,16 @@
 #pragma once
 // The application object: title, icon, the registry of screens in creation
-// order, the main screen, the run loop, the event boundary, the boxes and the
-// exit path.
+// order, activation, the main screen, the run loop and the exit path. The
+// event boundary, the boxes and the process's end live in files of their own.
+//
+// The registry and the screens know each other on purpose: a screen
+// registers itself as it is built and asks the registry to show, hide and
+// activate it, and the registry holds the screens in creation order. That
+// pair is the program's one two-way dependency; the controls need neither.
 
 #include "shell/Exception.h"
 #include "shell/Forms.h"
+#include "shell/Process.h"
 
 #include <functional>
 #include <vector>
@@ -55,8 +61,7 @@ public:
     TForm* ActiveForm() const { return active_; }
     TForm* FindForm(const QString& name) const;
 
-    // The event boundary: runs a handler; a failure leaving it is reported in
-    // the exception box, and the program goes on.
+    // Runs a handler through the event boundary (EventBoundary.h).
     void Dispatch(const std::function<void()>& handler);
     void ShowException(const Exception& e);
     // The plain message box with one "OK"; returns once it is dismissed.
@@ -107,20 +112,9 @@ private:
     bool terminated_ = false;
     bool exiting_ = false;
     bool initialized_ = false;
-    // Set when start-up failed: no handler runs any more, since the screens
-    // a handler reaches may never have been built.
-    bool startupFailed_ = false;
 };
 
 extern TApplication* const Application;
-
-// Ends the process with `exitCode` without running static destructors.
-// The sound server's connection keeps a thread of its own to the end, and
-// static destruction while it still runs could pull libraries out from under
-// it, turning a clean end into a crash. Everything of the program's own is
-// gone before this is called. In a sanitizer build the leak check of a
-// normal exit runs first.
-[[noreturn]] void EndProcess(int exitCode);
 
 // The plain message box, as the screens call it.
 void ShowMessage(const QString& text);

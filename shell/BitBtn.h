@@ -3,7 +3,7 @@
 // The face is composed pixel by pixel into an image the button's own size,
 // so what the user sees does not depend on the style or the paint engine.
 
-#include "shell/Controls.h"
+#include "shell/StandardControls.h"
 #include "shell/Pictures.h"
 
 #include <QImage>

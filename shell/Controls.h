@@ -1,104 +1,25 @@
 #pragma once
-// The component model the screens are written in: components with designer
-// names, controls with bounds relative to their parent's client area,
-// graphic controls painted by their parent, windowed controls backed by a
-// Qt widget. Layout values arrive as one TProps per control; each kind reads
-// the fields it uses and keeps its own defaults for the rest.
+// The control bases: controls with bounds relative to their parent's client
+// area, graphic controls painted by their parent, windowed controls backed by
+// a Qt widget. The kinds the screens use are in StandardControls.h.
 
-#include "shell/Graphics.h"
+#include "shell/Components.h"
 
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
-#include <QPushButton>
-#include <QString>
-#include <QStringList>
+#include <QRect>
 #include <QWidget>
-#include <cstdint>
-#include <functional>
-#include <optional>
-#include <vector>
 
 class QPainter;
-class QTimer;
 class TForm;
-class TLabel;
 class TWinControl;
-
-class TObject {
-public:
-    virtual ~TObject() = default;
-};
-
-using WORD = std::uint16_t;
-enum TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
-using TShiftState = unsigned;
-
-using TNotifyEvent = std::function<void(TObject* Sender)>;
-using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
-
-// Binds a screen's member function as an event handler.
-template <class C, class... A>
-std::function<void(A...)> Handler(C* self, void (C::*method)(A...))
-{
-    return [self, method](A... args) { (self->*method)(std::forward<A>(args)...); };
-}
-
-enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
-enum TDragMode { dmManual, dmAutomatic };
-
-// Layout values of one control, in a fixed order for designated initialisers.
-// Width/Height of -1 take the kind's default; ShowHint and Font, when given,
-// switch ParentShowHint and ParentFont off.
-struct TProps {
-    QString Name;
-    int Left = 0;
-    int Top = 0;
-    int Width = -1;
-    int Height = -1;
-    QString Caption;
-    QString Hint;
-    std::optional<bool> ShowHint;
-    std::optional<TFont> Font;
-    std::optional<TColor> Color;
-    int TabOrder = -1;
-    bool Visible = true;
-    int MaxLength = 0; // TEdit
-    QChar PasswordChar; // TEdit
-    QStringList Lines; // TMemo
-    bool ReadOnly = false; // TMemo
-    TScrollStyle ScrollBars = ssNone; // TMemo
-    int Interval = 1000; // TTimer
-    TDragMode DragMode = dmManual; // TImage
-    QString Picture; // TImage, TBitBtn: resource path of the picture file
-    QString AccessibleName; // when neither caption nor hint says what the control is
-    TLabel* AccessibleLabel = nullptr; // the label that names a field, for a screen reader
-};
-
-class TComponent : public TObject {
-public:
-    TComponent(TComponent* owner, QString name);
-    ~TComponent() override;
-
-    const QString& Name() const { return name_; }
-    TComponent* Owner() const { return owner_; }
-    const std::vector<TComponent*>& Components() const { return components_; }
-    // The owned component called `name` (designer names ignore case), or
-    // null: how handlers, tests and the monkey run reach a control by name.
-    TComponent* FindComponent(QStringView name) const;
-
-private:
-    QString name_;
-    TComponent* owner_;
-    std::vector<TComponent*> components_; // owned, in creation order
-};
 
 class TControl : public TComponent {
 public:
     TControl(TComponent* owner, TWinControl* parent, const TProps& props, int defaultWidth, int defaultHeight);
 
     TWinControl* Parent() const { return parent_; }
+    // The screen the control sits on (defined with the screens, which the
+    // controls themselves never need).
     TForm* Form() const;
 
     int Left() const { return left_; }
@@ -190,6 +111,17 @@ public:
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
 
+    // Notifications from the controls inside, each passed on up the parents
+    // until a container that cares (a screen) answers it.
+    // A control inside was shown or hidden: what it covers has changed.
+    virtual void ControlVisibilityChanged(TControl* control);
+    // A control inside is going out of sight: the focus must leave `widget`
+    // and whatever is inside it.
+    virtual void TakeFocusFrom(QWidget* widget);
+    // A menu bar over the client area, and its items changing.
+    virtual void AttachMenu(QWidget* menuBar);
+    virtual void MenuChanged();
+
 protected:
     // Makes `widget` this control's widget: parents and places it, applies
     // the stored font, hint, visibility and focus policy.
@@ -202,110 +134,4 @@ protected:
     bool tabStop_ = false;
     TLabel* label_ = nullptr;
     std::vector<TControl*> controls_;
-};
-
-class TLabel : public TGraphicControl {
-public:
-    TLabel(TComponent* owner, TWinControl* parent, const TProps& props);
-    void Paint(QPainter& painter) override;
-};
-
-// A push button as the classic desktop has it: Enter clicks the focused
-// button like Space, there is no default button, and Esc does nothing.
-class ClassicPushButton : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-};
-
-class TButton : public TWinControl {
-public:
-    TButton(TComponent* owner, TWinControl* parent, const TProps& props);
-    TNotifyEvent OnClick;
-    void Click(); // as a user's click: through the event boundary
-
-protected:
-    // For kinds of button that draw their own face.
-    TButton(TComponent* owner, TWinControl* parent, const TProps& props, ClassicPushButton* button);
-};
-
-class TEdit : public TWinControl {
-public:
-    TEdit(TComponent* owner, TWinControl* parent, const TProps& props);
-    QString Text() const;
-    int MaxLength() const;
-    TKeyEvent OnKeyDown;
-};
-
-class TMemo : public TWinControl {
-public:
-    TMemo(TComponent* owner, TWinControl* parent, const TProps& props);
-    const QStringList& Lines() const { return lines_; }
-    // The memo's text: every stored line followed by CR LF.
-    QString Text() const;
-
-private:
-    QStringList lines_;
-};
-
-class TPanel : public TWinControl {
-public:
-    TPanel(TComponent* owner, TWinControl* parent, const TProps& props);
-    void PaintSurface(QPainter& painter) override;
-};
-
-class TTimer : public TComponent {
-public:
-    TTimer(TComponent* owner, const TProps& props);
-    ~TTimer() override;
-
-    bool Enabled() const { return enabled_; }
-    void SetEnabled(bool enabled);
-    int Interval() const { return interval_; }
-    bool Armed() const;
-
-    // Assigning the handler arms the timer when it is enabled with an interval.
-    void SetOnTimer(TNotifyEvent handler);
-
-private:
-    void Update();
-    QTimer* timer_;
-    bool enabled_ = true;
-    int interval_;
-    TNotifyEvent onTimer_;
-};
-
-class TMenuItem;
-
-class TMainMenu : public TComponent {
-public:
-    TMainMenu(TForm* owner, const TProps& props);
-    QMenuBar* MenuBar() const { return bar_; }
-    TMenuItem* Find(const QString& name) const;
-
-private:
-    friend class TMenuItem;
-    QPointer<QMenuBar> bar_;
-    std::vector<TMenuItem*> items_;
-};
-
-class TMenuItem : public TComponent {
-public:
-    TMenuItem(TMainMenu* menu, const TProps& props); // a top item on the bar
-    TMenuItem(TMenuItem* parent, const TProps& props); // an item in its list
-    const QString& Caption() const { return caption_; }
-    QMenu* Menu() const { return menu_; }
-    QAction* Action() const { return action_; }
-    const std::vector<TMenuItem*>& Items() const { return items_; }
-    TNotifyEvent OnClick;
-    void Click(); // as a user's choice: through the event boundary
-
-private:
-    TMainMenu* mainMenu_;
-    QString caption_;
-    QPointer<QMenu> menu_;
-    QPointer<QAction> action_;
-    std::vector<TMenuItem*> items_;
 };

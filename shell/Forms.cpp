@@ -1,6 +1,7 @@
 #include "shell/Forms.h"
 
 #include "shell/Application.h"
+#include "shell/SurfaceWidget.h"
 
 #include <QBackingStore>
 #include <QCloseEvent>
@@ -59,27 +60,6 @@ protected:
             if (QBackingStore* store = backingStore())
                 store->resize(QSize(1, 1));
         QWidget::hideEvent(e);
-    }
-
-private:
-    TForm* form_;
-};
-
-// The surface of a form: paints the form's background and graphic controls.
-class FormSurface : public QWidget {
-public:
-    FormSurface(TForm* form, QWidget* parent)
-        : QWidget(parent)
-        , form_(form)
-    {
-        SetControlOf(this, form);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        form_->PaintSurface(painter);
     }
 
 private:
@@ -202,11 +182,11 @@ TForm::TForm(const TFormProps& p)
     layout->setSpacing(0);
     if (AutoScroll()) {
         scroll_ = new AutoScrollArea(this, window);
-        surface_ = new FormSurface(this, nullptr);
+        surface_ = new SurfaceWidget(this);
         scroll_->setWidget(surface_);
         layout->addWidget(scroll_);
     } else {
-        surface_ = new FormSurface(this, window);
+        surface_ = new SurfaceWidget(this, window);
         layout->addWidget(surface_);
     }
     surface_->setObjectName(p.Name + QStringLiteral("Client"));
@@ -228,6 +208,15 @@ TForm::~TForm()
         TComponent* c = Components().back();
         delete c;
     }
+}
+
+TForm* TControl::Form() const
+{
+    for (const TControl* c = this; c; c = c->Parent()) {
+        if (!c->Parent())
+            return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+    }
+    return nullptr;
 }
 
 QWidget* TForm::ClientWidget() const
@@ -286,6 +275,11 @@ void TForm::FitMenu()
     if (bar < 0)
         bar = menuBar_->sizeHint().height();
     widget_->resize(clientWidth_, clientHeight_ + bar);
+}
+
+void TForm::ControlVisibilityChanged(TControl*)
+{
+    UpdateScrollRange();
 }
 
 void TForm::UpdateScrollRange()

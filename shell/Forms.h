@@ -67,8 +67,10 @@ public:
     QScrollArea* ScrollArea() const;
 
     // Internal.
-    void AttachMenu(QWidget* menuBar);
+    void AttachMenu(QWidget* menuBar) override;
+    void MenuChanged() override { FitMenu(); }
     void FitMenu();
+    void ControlVisibilityChanged(TControl* control) override;
     void UpdateScrollRange();
     void ApplyTabOrder();
     void FocusFirstOrLast();
@@ -76,7 +78,7 @@ public:
     // none, and the focus stays where it is.
     bool FocusTabStop(bool first);
     // Moves the focus to the screen itself when it is on `widget` or inside it.
-    void TakeFocusFrom(QWidget* widget);
+    void TakeFocusFrom(QWidget* widget) override;
     void PaintSurface(QPainter& painter) override;
 
 protected:

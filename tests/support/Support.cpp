@@ -1,6 +1,7 @@
 #include "support/Support.h"
 
 #include "screens/Screens.h"
+#include "shell/Boxes.h"
 
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -99,7 +100,7 @@ void DismissNextBox(int key, QString* text)
     auto* timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, key, text] {
-        if (QWidget* box = QApplication::activeModalWidget()) {
+        if (QWidget* box = Boxes::Current()) {
             timer->stop();
             timer->deleteLater();
             PressIn(box, key, text);
@@ -113,7 +114,7 @@ BoxDismisser::BoxDismisser(int key)
 {
     timer_->setInterval(10);
     QObject::connect(timer_, &QTimer::timeout, timer_, [this, key] {
-        if (QWidget* box = QApplication::activeModalWidget()) {
+        if (QWidget* box = Boxes::Current()) {
             QString t;
             PressIn(box, key, &t);
             texts_ << t;

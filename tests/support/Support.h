@@ -5,6 +5,9 @@
 // which ends the process it runs in).
 
 #include "shell/Application.h"
+#include "shell/Menus.h"
+#include "shell/StandardControls.h"
+#include "shell/Timer.h"
 #include "shell/Trace.h"
 #include "support/Kit.h"
 

@@ -1,0 +1,60 @@
+#pragma once
+// The standard controls the screens are built from: label, push button,
+// one-line edit, memo and panel.
+
+#include "shell/Controls.h"
+
+#include <QPushButton>
+#include <QStringList>
+
+class TLabel : public TGraphicControl {
+public:
+    TLabel(TComponent* owner, TWinControl* parent, const TProps& props);
+    void Paint(QPainter& painter) override;
+};
+
+// A push button as the classic desktop has it: Enter clicks the focused
+// button like Space, there is no default button, and Esc does nothing.
+class ClassicPushButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+class TButton : public TWinControl {
+public:
+    TButton(TComponent* owner, TWinControl* parent, const TProps& props);
+    TNotifyEvent OnClick;
+    void Click(); // as a user's click: through the event boundary
+
+protected:
+    // For kinds of button that draw their own face.
+    TButton(TComponent* owner, TWinControl* parent, const TProps& props, ClassicPushButton* button);
+};
+
+class TEdit : public TWinControl {
+public:
+    TEdit(TComponent* owner, TWinControl* parent, const TProps& props);
+    QString Text() const;
+    int MaxLength() const;
+    TKeyEvent OnKeyDown;
+};
+
+class TMemo : public TWinControl {
+public:
+    TMemo(TComponent* owner, TWinControl* parent, const TProps& props);
+    const QStringList& Lines() const { return lines_; }
+    // The memo's text: every stored line followed by CR LF.
+    QString Text() const;
+
+private:
+    QStringList lines_;
+};
+
+class TPanel : public TWinControl {
+public:
+    TPanel(TComponent* owner, TWinControl* parent, const TProps& props);
+    void PaintSurface(QPainter& painter) override;
+};
