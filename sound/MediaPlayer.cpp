@@ -1,6 +1,6 @@
 #include "sound/MediaPlayer.h"
 
-#include "shell/Application.h"
+#include "shell/EventBoundary.h"
 #include "shell/Trace.h"
 
 namespace {
@@ -74,6 +74,6 @@ void TMediaPlayer::Play()
         player->lastNotify_ = how;
         ++player->notifyCount_;
         if (player->OnNotify)
-            Application->Dispatch([player] { player->OnNotify(player); });
+            EventBoundary::Run([player] { player->OnNotify(player); });
     });
 }

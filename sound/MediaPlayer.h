@@ -5,7 +5,7 @@
 // on different players overlap, and opening a player again cuts its own
 // sound and starts it afresh.
 
-#include "shell/Controls.h"
+#include "shell/Components.h"
 #include "sound/MCIError.h"
 #include "sound/WaveAudio.h"
 
