@@ -4,9 +4,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSettings>
 #include <cerrno>
+#include <optional>
 #include <cstring>
 #include <sodium.h>
 #include <sys/mman.h>
@@ -51,6 +51,51 @@ EGatePasswordError Unreadable(const QString& file)
     return EGatePasswordError(QStringLiteral("Файл настроек %1 не удаётся прочитать. Дайте программе право читать "
                                              "его или удалите его, чтобы вернуть пароль, заданный при поставке")
                                   .arg(Quoted(file)));
+}
+
+bool IsAsciiAlnum(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+struct EncodedCost {
+    long long memoryKiB, passes, lanes;
+};
+
+// The cost of an encoded Argon2id hash, "$argon2id$v=19$m=M,t=T,p=P$salt$hash"
+// with a non-empty base-64 salt and hash, or nothing when it has another
+// form. Parsed by hand: a regular expression engine would be loaded and
+// compiled at start-up for this one look.
+std::optional<EncodedCost> ParseEncoded(QStringView s)
+{
+    auto take = [&s](QStringView expected) {
+        if (!s.startsWith(expected))
+            return false;
+        s = s.mid(expected.size());
+        return true;
+    };
+    auto number = [&s](int maxDigits, long long* value) {
+        qsizetype n = 0;
+        *value = 0;
+        while (n < s.size() && n < maxDigits && s[n] >= u'0' && s[n] <= u'9')
+            *value = *value * 10 + (s[n++].unicode() - u'0');
+        s = s.mid(n);
+        return n > 0;
+    };
+    auto base64 = [&s](bool last) {
+        qsizetype n = 0;
+        while (n < s.size() && (IsAsciiAlnum(s[n]) || s[n] == u'+' || s[n] == u'/'))
+            ++n;
+        if (n == 0 || (last ? n != s.size() : n == s.size() || s[n] != u'$'))
+            return false;
+        s = s.mid(last ? n : n + 1);
+        return true;
+    };
+    EncodedCost cost{};
+    if (take(u"$argon2id$v=19$m=") && number(10, &cost.memoryKiB) && take(u",t=") && number(10, &cost.passes)
+        && take(u",p=") && number(4, &cost.lanes) && take(u"$") && base64(false) && base64(true))
+        return cost;
+    return std::nullopt;
 }
 
 } // namespace
@@ -111,21 +156,17 @@ TGatePassword TGatePassword::FromHash(const QString& hash, const QString& file)
     if (!hash.startsWith(QLatin1String("$argon2id$")))
         WrongValue(file, QStringLiteral("содержит хеш неизвестного вида, а нужен хеш Argon2id"));
 
-    static const QRegularExpression encoded(
-        QStringLiteral(R"(^\$argon2id\$v=19\$m=(\d{1,10}),t=(\d{1,10}),p=(\d{1,4})\$[A-Za-z0-9+/]+\$[A-Za-z0-9+/]+$)"));
-    const QRegularExpressionMatch parts = encoded.match(hash);
+    const std::optional<EncodedCost> cost = ParseEncoded(hash);
     // libsodium takes the encoded hash as a buffer of crypto_pwhash_STRBYTES
     // holding a NUL-terminated string; kept that way, it never reads past it.
     const QByteArray bytes = hash.toLatin1().leftJustified(crypto_pwhash_STRBYTES, '\0');
     // libsodium decodes the whole string here, salt and hash included, and
     // refuses what its verification would refuse.
-    if (!parts.hasMatch() || hash.size() >= qsizetype(crypto_pwhash_STRBYTES)
+    if (!cost || hash.size() >= qsizetype(crypto_pwhash_STRBYTES)
         || crypto_pwhash_str_needs_rehash(bytes.constData(), Passes, std::size_t(MemoryKiB) * 1024) < 0)
         WrongValue(file, QStringLiteral("содержит повреждённый или неполный хеш Argon2"));
 
-    const long long memoryKiB = parts.captured(1).toLongLong();
-    const long long passes = parts.captured(2).toLongLong();
-    const long long lanes = parts.captured(3).toLongLong();
+    const auto [memoryKiB, passes, lanes] = *cost;
     if (CheckCost(memoryKiB, passes, lanes) > MaxCostKiBPasses)
         WrongValue(file,
                    QStringLiteral("содержит хеш Argon2 со слишком дорогой проверкой (m=%1 КиБ, t=%2, p=%3; "

@@ -168,6 +168,13 @@ private slots:
                                     << "повреждённый";
         QTest::newRow("old version 16") << "GatePassword=" + QByteArray(shipped).replace("v=19", "v=16") << QString()
                                         << "повреждённый";
+        QTest::newRow("no salt") << "GatePassword=" + QByteArray(shipped).replace("$dUPNJmPeHlI7T8fzNcNsAg$", "$$")
+                                 << QString() << "повреждённый";
+        QTest::newRow("parameters reordered")
+            << "GatePassword=" + QByteArray(shipped).replace("m=19456,t=2", "t=2,m=19456") << QString()
+            << "повреждённый";
+        QTest::newRow("eleven-digit memory")
+            << "GatePassword=" + QByteArray(shipped).replace("m=19456", "m=19456000000") << QString() << "повреждённый";
         QTest::newRow("memory below minimum")
             << "GatePassword=" + QByteArray(shipped).replace("m=19456", "m=4") << QString() << "повреждённый";
         QTest::newRow("far too long") << "GatePassword=" + shipped + QByteArray(80, 'A') << QString() << "повреждённый";
