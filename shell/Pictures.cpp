@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QResource>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
@@ -465,6 +466,15 @@ void TPicture::LoadFromFile(const QString& path)
         className = QStringLiteral("TIcon");
     else
         throw Exception(QStringLiteral("Unknown picture file extension (.%1)").arg(suffix));
+    // A picture built into the program is stored uncompressed, and its bytes
+    // are used where they lie instead of being copied onto the heap.
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.data()) {
+        graphic_ = MakeGraphic(
+            className,
+            QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())));
+        return;
+    }
     QByteArray bytes = f.readAll();
     if (bytes.size() != f.size())
         throw Exception(QStringLiteral("Stream read error"));
