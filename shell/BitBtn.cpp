@@ -1,6 +1,5 @@
 #include "shell/BitBtn.h"
 
-#include "shell/Application.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -22,6 +22,12 @@ void Run(const std::function<void()>& handler)
     }
 }
 
+void Report(const Exception& e)
+{
+    if (!closed)
+        Application->ShowException(e);
+}
+
 void Close()
 {
     closed = true;

@@ -1,6 +1,6 @@
 #include "shell/Image.h"
 
-#include "shell/Application.h"
+#include "shell/EventBoundary.h"
 #include "shell/Trace.h"
 
 #include <QApplication>
@@ -145,8 +145,11 @@ void TImage::Paint(QPainter& painter)
     if (!graphic)
         return;
     if (auto* jpeg = dynamic_cast<TJPEGImage*>(graphic); jpeg && !jpeg->Decoded()) {
-        const TForm* form = Form();
-        Trace::Step(QStringLiteral("decode"), form ? form->Name() + QLatin1Char('.') + Name() : Name());
+        // Named as the screen (the control at the top of the parents) sees it.
+        const TControl* screen = this;
+        while (screen->Parent())
+            screen = screen->Parent();
+        Trace::Step(QStringLiteral("decode"), screen != this ? screen->Name() + QLatin1Char('.') + Name() : Name());
     }
     // Pixel for pixel, also when HiDPI scaling magnifies the surface.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -154,8 +157,8 @@ void TImage::Paint(QPainter& painter)
         graphic->Draw(painter, 0, 0);
     } catch (const EJPEG& e) {
         // Reported outside the paint: a modal box must not run inside it.
-        QTimer::singleShot(0, qApp, [e] { Application->ShowException(e); });
+        QTimer::singleShot(0, qApp, [e] { EventBoundary::Report(e); });
     } catch (const Exception& e) {
-        QTimer::singleShot(0, qApp, [e] { Application->ShowException(e); });
+        QTimer::singleShot(0, qApp, [e] { EventBoundary::Report(e); });
     }
 }
