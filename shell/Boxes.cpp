@@ -51,7 +51,9 @@ void Present(BoxKind kind, const QString& title, const QString& text)
 
 QMessageBox* Current()
 {
-    return current;
+    // Not before it is shown: a key or click sent to a box that is not up
+    // yet would be lost.
+    return current && current->isVisible() ? current.data() : nullptr;
 }
 
 } // namespace Boxes

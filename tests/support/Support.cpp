@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
+#include <memory>
 #include <cstdio>
 
 TraceRecorder::TraceRecorder()
@@ -97,13 +98,23 @@ bool PressIn(QWidget* box, int key, QString* text)
 
 void DismissNextBox(int key, QString* text)
 {
+    // Pressed again while the same box stays up, so a press the box did not
+    // take (it was still settling) cannot leave the test waiting for ever.
+    struct Pressed {
+        bool done = false;
+        QPointer<QWidget> box;
+    };
     auto* timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, key, text] {
-        if (QWidget* box = Boxes::Current()) {
+    auto pressed = std::make_shared<Pressed>();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, key, text, pressed] {
+        QWidget* box = Boxes::Current();
+        if (pressed->done && (!pressed->box || box != pressed->box)) {
             timer->stop();
             timer->deleteLater();
-            PressIn(box, key, text);
+        } else if (box) {
+            PressIn(box, key, pressed->done ? nullptr : text);
+            *pressed = {true, box};
         }
     });
     timer->start();
