@@ -44,8 +44,7 @@ QString HexAddress(const void* address)
 // Its screen is active already, so this is no new activation.
 void ReactivateAfterBox(TForm* before)
 {
-    if (before && Application->ActiveForm() == before && before->Window()->isVisible()
-        && !Application->AppWindow()->Minimized())
+    if (before && Application->ActiveForm() == before && before->Showing() && !Application->AppWindow()->Minimized())
         before->Window()->activateWindow();
 }
 
@@ -98,7 +97,7 @@ void TApplication::Register(TForm* form)
 
 void TApplication::Unregister(TForm* form)
 {
-    if (form->Window() && form->Window()->isVisible())
+    if (form->Showing())
         HideForm(form);
     forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
     zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), form), zOrder_.end());
@@ -133,9 +132,9 @@ void TApplication::ShowForm(TForm* form)
 
 void TApplication::HideForm(TForm* form)
 {
-    QWidget* w = form->Window();
-    if (!w->isVisible())
+    if (!form->Showing())
         return;
+    QWidget* w = form->Window();
     Trace::Step(QStringLiteral("hide"), form->Name());
     const bool wasActive = active_ == form;
     w->hide();
@@ -145,7 +144,7 @@ void TApplication::HideForm(TForm* form)
         active_ = nullptr;
         // The frontmost other visible and enabled screen takes over.
         for (TForm* other : zOrder_) {
-            if (other->Window()->isVisible() && other->Window()->isEnabled()) {
+            if (other->Showing() && other->Window()->isEnabled()) {
                 Activate(other, true);
                 break;
             }
@@ -177,7 +176,7 @@ void TApplication::WindowActivated(TForm* form)
     // Reports from the window system count only when they change the active
     // screen: a user's click on another screen. Returning from another
     // program, or a box over the screen closing, reactivates the same one.
-    if (form == active_ || !form->Window()->isVisible() || exiting_)
+    if (form == active_ || !form->Showing() || exiting_)
         return;
     if (QApplication::activeModalWidget() || window_->IgnoresActivation())
         return;
@@ -202,7 +201,7 @@ QWidget* TApplication::WindowToActivate() const
 {
     if (QWidget* box = QApplication::activeModalWidget())
         return box;
-    if (active_ && active_->Window()->isVisible())
+    if (active_ && active_->Showing())
         return active_->Window();
     return nullptr;
 }
@@ -211,10 +210,10 @@ std::vector<QWidget*> TApplication::DesktopWindows() const
 {
     std::vector<QWidget*> windows;
     for (TForm* f : forms_)
-        if (f->Window()->isVisible() && std::find(zOrder_.begin(), zOrder_.end(), f) == zOrder_.end())
+        if (f->Showing() && std::find(zOrder_.begin(), zOrder_.end(), f) == zOrder_.end())
             windows.push_back(f->Window());
     for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it)
-        if ((*it)->Window()->isVisible())
+        if ((*it)->Showing())
             windows.push_back((*it)->Window());
     // Boxes lie over the screens.
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -225,8 +224,7 @@ std::vector<QWidget*> TApplication::DesktopWindows() const
 
 void TApplication::UpdateEntry()
 {
-    const bool anyVisible =
-        std::any_of(forms_.begin(), forms_.end(), [](TForm* f) { return f->Window()->isVisible(); });
+    const bool anyVisible = std::any_of(forms_.begin(), forms_.end(), [](TForm* f) { return f->Showing(); });
     window_->SetEntryShown(anyVisible);
 }
 
@@ -328,7 +326,8 @@ void TApplication::DestroyForms()
     // are destroyed newest first. No close handler runs on the way.
     QToolTip::hideText();
     for (TForm* f : forms_)
-        f->Window()->hide();
+        if (f->HandleAllocated())
+            f->Window()->hide();
     if (window_)
         window_->SetEntryShown(false);
     active_ = nullptr;

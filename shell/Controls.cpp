@@ -114,7 +114,8 @@ QObject* TGraphicControl::AccessibleObject()
 
 void TGraphicControl::Invalidate()
 {
-    if (parent_ && parent_->ClientWidget())
+    // Nothing to repaint on a screen whose widgets are not made yet.
+    if (parent_ && parent_->HandleAllocated())
         parent_->ClientWidget()->update(BoundsRect());
 }
 
@@ -148,7 +149,7 @@ void TWinControl::InsertControl(TControl* control)
 void TWinControl::RemoveControl(TControl* control)
 {
     controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
-    if (ClientWidget())
+    if (HandleAllocated() && ClientWidget())
         ClientWidget()->update();
 }
 
@@ -164,8 +165,29 @@ void TWinControl::TakeFocusFrom(QWidget* widget)
         parent_->TakeFocusFrom(widget);
 }
 
-void TWinControl::AttachMenu(QWidget*)
+void TWinControl::AttachMenu(TMainMenu*)
 {
+}
+
+void TWinControl::HandleNeeded() const
+{
+    if (widget_)
+        return;
+    // The widgets of a screen are made all at once, from the screen down, so
+    // that each finds its parent's and the tab order can be set across them.
+    const TWinControl* root = this;
+    while (root->parent_)
+        root = root->parent_;
+    const_cast<TWinControl*>(root)->CreateWidgetTree();
+}
+
+void TWinControl::CreateWidgetTree()
+{
+    if (!widget_)
+        CreateWidget();
+    for (TControl* c : controls_)
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            w->CreateWidgetTree();
 }
 
 void TWinControl::MenuChanged()

@@ -12,6 +12,7 @@
 class QPainter;
 class TForm;
 class TWinControl;
+class TMainMenu;
 
 class TControl : public TComponent {
 public:
@@ -24,9 +25,21 @@ public:
 
     int Left() const { return left_; }
     int Top() const { return top_; }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    QRect BoundsRect() const { return {left_, top_, width_, height_}; }
+    int Width() const
+    {
+        ResolveBounds();
+        return width_;
+    }
+    int Height() const
+    {
+        ResolveBounds();
+        return height_;
+    }
+    QRect BoundsRect() const
+    {
+        ResolveBounds();
+        return {left_, top_, width_, height_};
+    }
 
     bool Visible() const { return visible_; }
     virtual void SetVisible(bool visible);
@@ -46,6 +59,16 @@ public:
 protected:
     virtual void VisibleChanged() = 0;
     void SetBoundsFields(int left, int top, int width, int height);
+    // A size that depends on measuring (an auto-sized label) is worked out
+    // when first read rather than while the screen is built: measuring text
+    // loads fonts, which a screen not yet shown does not need.
+    void ResolveBounds() const
+    {
+        if (boundsPending_)
+            const_cast<TControl*>(this)->MeasureBounds();
+    }
+    virtual void MeasureBounds() { boundsPending_ = false; }
+    bool boundsPending_ = false;
 
     TWinControl* parent_;
     int left_, top_, width_, height_;
@@ -90,9 +113,21 @@ public:
     ~TWinControl() override;
 
     bool IsWindowed() const override { return true; }
-    QWidget* Widget() const { return widget_; }
+    // The Qt widget behind the control. Building a screen only stores its
+    // controls' properties; the screen's widgets are made together, each with
+    // every stored property applied, the first time anything asks for one of
+    // them (the screen is shown, the accessibility layer or a test asks).
+    QWidget* Widget() const
+    {
+        HandleNeeded();
+        return widget_;
+    }
     // Where children are placed and graphic children painted.
-    virtual QWidget* ClientWidget() const { return widget_; }
+    virtual QWidget* ClientWidget() const { return Widget(); }
+    // Whether the widget has been made; asks for nothing.
+    bool HandleAllocated() const { return widget_ != nullptr; }
+    // Makes the widgets of the whole screen this control is on, if not yet.
+    void HandleNeeded() const;
 
     int TabOrder() const { return tabOrder_; }
     bool TabStop() const { return tabStop_; }
@@ -119,10 +154,15 @@ public:
     // and whatever is inside it.
     virtual void TakeFocusFrom(QWidget* widget);
     // A menu bar over the client area, and its items changing.
-    virtual void AttachMenu(QWidget* menuBar);
+    virtual void AttachMenu(TMainMenu* menu);
     virtual void MenuChanged();
 
 protected:
+    // Makes this control's widget from its stored properties (by calling
+    // AttachWidget); the parent's widget exists already.
+    virtual void CreateWidget() = 0;
+    // This control's widget, then its windowed children's, in creation order.
+    void CreateWidgetTree();
     // Makes `widget` this control's widget: parents and places it, applies
     // the stored font, hint, visibility and focus policy.
     void AttachWidget(QWidget* widget, bool tabStop);

@@ -1,6 +1,7 @@
 #include "shell/Forms.h"
 
 #include "shell/Application.h"
+#include "shell/Menus.h"
 #include "shell/SurfaceWidget.h"
 
 #include <QBackingStore>
@@ -143,6 +144,7 @@ TForm::TForm(const TFormProps& p)
                          .Color = p.Color,
                          .Visible = false},
                   0, 0)
+    , icon_(p.Icon)
     , borderStyle_(p.BorderStyle)
 {
     using namespace ClassicMetrics;
@@ -154,9 +156,16 @@ TForm::TForm(const TFormProps& p)
         clientHeight_ = p.ClientHeight;
     }
 
+    Application->Register(this);
+}
+
+void TForm::CreateWidget()
+{
+    using namespace ClassicMetrics;
     auto* window = new FormWindow(this);
-    window->setObjectName(p.Name);
-    window->setWindowTitle(p.Caption);
+    widget_ = window;
+    window->setObjectName(Name());
+    window->setWindowTitle(caption_);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setFont(Font().ToQFont());
     switch (borderStyle_) {
@@ -174,8 +183,8 @@ TForm::TForm(const TFormProps& p)
         break;
     case bsSizeable: window->setWindowFlags(Qt::Window); break;
     }
-    if (!p.Icon.isEmpty() && borderStyle_ != bsDialog)
-        window->setWindowIcon(QIcon(p.Icon));
+    if (!icon_.isEmpty() && borderStyle_ != bsDialog)
+        window->setWindowIcon(QIcon(icon_));
 
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -189,14 +198,16 @@ TForm::TForm(const TFormProps& p)
         surface_ = new SurfaceWidget(this, window);
         layout->addWidget(surface_);
     }
-    surface_->setObjectName(p.Name + QStringLiteral("Client"));
-    widget_ = window;
+    surface_->setObjectName(Name() + QStringLiteral("Client"));
+    if (menu_)
+        layout->setMenuBar(menu_->CreateBar());
     window->resize(clientWidth_, clientHeight_);
     if (borderStyle_ != bsSizeable)
         window->setFixedSize(clientWidth_, clientHeight_);
-    window->move(p.Left, p.Top);
-
-    Application->Register(this);
+    window->move(left_, top_);
+    if (menu_)
+        FitMenu();
+    UpdateScrollRange();
 }
 
 TForm::~TForm()
@@ -221,10 +232,13 @@ TForm* TControl::Form() const
 
 QWidget* TForm::ClientWidget() const
 {
+    HandleNeeded();
     return surface_;
 }
+
 QScrollArea* TForm::ScrollArea() const
 {
+    HandleNeeded();
     return scroll_;
 }
 
@@ -258,22 +272,31 @@ void TForm::Close()
     });
 }
 
-void TForm::AttachMenu(QWidget* menuBar)
+void TForm::AttachMenu(TMainMenu* menu)
 {
-    menuBar_ = menuBar;
-    static_cast<QVBoxLayout*>(widget_->layout())->setMenuBar(menuBar);
+    menu_ = menu;
     if (borderStyle_ == bsSizeable)
         clientHeight_ -= ClassicMetrics::MenuBar;
-    FitMenu();
+    if (widget_) {
+        static_cast<QVBoxLayout*>(widget_->layout())->setMenuBar(menu->CreateBar());
+        FitMenu();
+    }
+}
+
+void TForm::MenuChanged()
+{
+    if (widget_)
+        FitMenu();
 }
 
 void TForm::FitMenu()
 {
     // The window takes the bar's real height on top of the client area, and
     // that height is known only once the bar holds its items.
-    int bar = menuBar_->heightForWidth(clientWidth_);
+    QMenuBar* menuBar = menu_->MenuBar();
+    int bar = menuBar->heightForWidth(clientWidth_);
     if (bar < 0)
-        bar = menuBar_->sizeHint().height();
+        bar = menuBar->sizeHint().height();
     widget_->resize(clientWidth_, clientHeight_ + bar);
 }
 

@@ -62,13 +62,15 @@ public:
     bool IsDestroying() const { return destroying_; }
     bool TabOrderApplied() const { return tabOrderApplied_; }
 
-    QWidget* Window() const { return widget_; }
+    QWidget* Window() const { return Widget(); }
     QWidget* ClientWidget() const override;
     QScrollArea* ScrollArea() const;
+    // The window is made and shown; asks for nothing.
+    bool Showing() const { return widget_ && widget_->isVisible(); }
 
     // Internal.
-    void AttachMenu(QWidget* menuBar) override;
-    void MenuChanged() override { FitMenu(); }
+    void AttachMenu(TMainMenu* menu) override;
+    void MenuChanged() override;
     void FitMenu();
     void ControlVisibilityChanged(TControl* control) override;
     void UpdateScrollRange();
@@ -83,15 +85,17 @@ public:
 
 protected:
     void VisibleChanged() override { }
+    void CreateWidget() override;
 
 private:
     friend class FormWindow;
+    QString icon_;
+    TMainMenu* menu_ = nullptr;
     TBorderStyle borderStyle_;
     int clientWidth_;
     int clientHeight_;
     QWidget* surface_ = nullptr;
     AutoScrollArea* scroll_ = nullptr;
-    QWidget* menuBar_ = nullptr;
     bool tabOrderApplied_ = false;
     bool destroying_ = false;
 };

@@ -7,13 +7,29 @@
 
 TMainMenu::TMainMenu(TWinControl* owner, const TProps& p)
     : TComponent(owner, p.Name)
-    , bar_(new QMenuBar)
+    , screen_(owner)
 {
-    bar_->setObjectName(p.Name);
+    owner->AttachMenu(this);
+}
+
+QMenuBar* TMainMenu::MenuBar() const
+{
+    screen_->HandleNeeded();
+    return bar_;
+}
+
+QMenuBar* TMainMenu::CreateBar()
+{
+    if (bar_)
+        return bar_;
+    bar_ = new QMenuBar;
+    bar_->setObjectName(Name());
     bar_->setNativeMenuBar(false);
-    bar_->setFont(owner->Font().ToQFont());
-    bar_->setAccessibleName(owner->Caption()); // the screen's menu
-    owner->AttachMenu(bar_);
+    bar_->setFont(screen_->Font().ToQFont());
+    bar_->setAccessibleName(screen_->Caption()); // the screen's menu
+    for (TMenuItem* i : items_)
+        i->CreateOn(bar_);
+    return bar_;
 }
 
 TMenuItem* TMainMenu::Find(const QString& name) const
@@ -36,14 +52,11 @@ TMenuItem::TMenuItem(TMainMenu* menu, const TProps& p)
     , mainMenu_(menu)
     , caption_(p.Caption)
 {
-    menu_ = menu->bar_->addMenu(caption_);
-    menu_->setObjectName(p.Name);
-    menu_->setAccessibleName(caption_);
-    action_ = menu_->menuAction();
-    action_->setObjectName(p.Name);
     menu->items_.push_back(this);
-    if (auto* owner = dynamic_cast<TWinControl*>(menu->Owner()))
-        owner->MenuChanged();
+    if (menu->bar_) {
+        CreateOn(menu->bar_);
+        menu->screen_->MenuChanged();
+    }
 }
 
 TMenuItem::TMenuItem(TMenuItem* parent, const TProps& p)
@@ -51,17 +64,46 @@ TMenuItem::TMenuItem(TMenuItem* parent, const TProps& p)
     , mainMenu_(parent->mainMenu_)
     , caption_(p.Caption)
 {
-    action_ = parent->menu_->addAction(caption_);
-    action_->setObjectName(p.Name);
+    parent->items_.push_back(this);
+    if (parent->menu_)
+        CreateIn(parent->menu_);
+}
+
+void TMenuItem::CreateOn(QMenuBar* bar)
+{
+    menu_ = bar->addMenu(caption_);
+    menu_->setObjectName(Name());
+    menu_->setAccessibleName(caption_);
+    action_ = menu_->menuAction();
+    action_->setObjectName(Name());
+    for (TMenuItem* i : items_)
+        i->CreateIn(menu_);
+}
+
+void TMenuItem::CreateIn(QMenu* menu)
+{
+    action_ = menu->addAction(caption_);
+    action_->setObjectName(Name());
     QObject::connect(action_, &QAction::triggered, action_, [this] {
         if (OnClick)
             EventBoundary::Run([this] { OnClick(this); });
     });
-    parent->items_.push_back(this);
+}
+
+QMenu* TMenuItem::Menu() const
+{
+    mainMenu_->screen_->HandleNeeded();
+    return menu_;
+}
+
+QAction* TMenuItem::Action() const
+{
+    mainMenu_->screen_->HandleNeeded();
+    return action_;
 }
 
 void TMenuItem::Click()
 {
-    if (action_)
-        action_->trigger();
+    if (QAction* a = Action())
+        a->trigger();
 }

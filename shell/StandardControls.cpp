@@ -102,7 +102,13 @@ private:
 TLabel::TLabel(TComponent* owner, TWinControl* parent, const TProps& p)
     : TGraphicControl(owner, parent, p, 0, 0)
 {
+    boundsPending_ = true; // AutoSize, measured when the size is first read
+}
+
+void TLabel::MeasureBounds()
+{
     // AutoSize: the label is as large as its one line of text.
+    boundsPending_ = false;
     const QFontMetrics fm(Font().ToQFont());
     SetBoundsFields(left_, top_, fm.horizontalAdvance(caption_), fm.height());
 }
@@ -110,10 +116,11 @@ TLabel::TLabel(TComponent* owner, TWinControl* parent, const TProps& p)
 void TLabel::Paint(QPainter& painter)
 {
     // Not transparent: the label fills its rectangle with its colour.
-    painter.fillRect(QRect(0, 0, width_, height_), ToQColor(Color()));
+    const QRect r(0, 0, Width(), Height());
+    painter.fillRect(r, ToQColor(Color()));
     painter.setFont(Font().ToQFont());
     painter.setPen(ToQColor(Font().Color));
-    painter.drawText(QRect(0, 0, width_, height_), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption_);
+    painter.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption_);
 }
 
 // ------------------------------------------------------------------- TButton
@@ -132,13 +139,27 @@ void ClassicPushButton::keyPressEvent(QKeyEvent* e)
 }
 
 TButton::TButton(TComponent* owner, TWinControl* parent, const TProps& p)
-    : TButton(owner, parent, p, new ClassicPushButton(p.Caption))
+    : TButton(owner, parent, p, nullptr)
 {
 }
 
 TButton::TButton(TComponent* owner, TWinControl* parent, const TProps& p, ClassicPushButton* b)
     : TWinControl(owner, parent, p, 75, 25)
+    , premade_(b)
 {
+    if (parent_ && parent_->HandleAllocated())
+        CreateWidgetTree();
+}
+
+TButton::~TButton()
+{
+    delete premade_;
+}
+
+void TButton::CreateWidget()
+{
+    ClassicPushButton* b = premade_ ? premade_ : new ClassicPushButton(caption_);
+    premade_ = nullptr;
     b->setAutoDefault(false);
     b->setDefault(false);
     AttachWidget(b, true);
@@ -150,7 +171,7 @@ TButton::TButton(TComponent* owner, TWinControl* parent, const TProps& p, Classi
 
 void TButton::Click()
 {
-    if (auto* b = qobject_cast<QPushButton*>(widget_.data()))
+    if (auto* b = qobject_cast<QPushButton*>(Widget()))
         b->click();
 }
 
@@ -158,11 +179,18 @@ void TButton::Click()
 
 TEdit::TEdit(TComponent* owner, TWinControl* parent, const TProps& p)
     : TWinControl(owner, parent, p, 121, 21)
+    , maxLength_(p.MaxLength > 0 ? p.MaxLength : 32767)
+    , password_(!p.PasswordChar.isNull())
+{
+    if (parent_ && parent_->HandleAllocated())
+        CreateWidgetTree();
+}
+
+void TEdit::CreateWidget()
 {
     auto* e = new LineEdit(this, nullptr);
-    if (p.MaxLength > 0)
-        e->setMaxLength(p.MaxLength);
-    if (!p.PasswordChar.isNull())
+    e->setMaxLength(maxLength_);
+    if (password_)
         e->setEchoMode(QLineEdit::Password);
     e->setContextMenuPolicy(Qt::DefaultContextMenu);
     AttachWidget(e, true);
@@ -170,14 +198,9 @@ TEdit::TEdit(TComponent* owner, TWinControl* parent, const TProps& p)
 
 QString TEdit::Text() const
 {
+    // Nobody can have typed into a field whose widget is not made yet.
     auto* e = qobject_cast<QLineEdit*>(widget_.data());
     return e ? e->text() : QString();
-}
-
-int TEdit::MaxLength() const
-{
-    auto* e = qobject_cast<QLineEdit*>(widget_.data());
-    return e ? e->maxLength() : 0;
 }
 
 // --------------------------------------------------------------------- TMemo
@@ -185,6 +208,15 @@ int TEdit::MaxLength() const
 TMemo::TMemo(TComponent* owner, TWinControl* parent, const TProps& p)
     : TWinControl(owner, parent, p, 185, 89)
     , lines_(p.Lines)
+    , readOnly_(p.ReadOnly)
+    , scrollBars_(p.ScrollBars)
+{
+    color_ = p.Color.value_or(clWindow);
+    if (parent_ && parent_->HandleAllocated())
+        CreateWidgetTree();
+}
+
+void TMemo::CreateWidget()
 {
     // Each stored line is followed by a line break, so the caret can also
     // stand on the empty line after the last one.
@@ -193,20 +225,19 @@ TMemo::TMemo(TComponent* owner, TWinControl* parent, const TProps& p)
     m->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m->setVerticalScrollBarPolicy(p.ScrollBars == ssVertical || p.ScrollBars == ssBoth ? Qt::ScrollBarAlwaysOn
-                                                                                       : Qt::ScrollBarAlwaysOff);
+    m->setVerticalScrollBarPolicy(scrollBars_ == ssVertical || scrollBars_ == ssBoth ? Qt::ScrollBarAlwaysOn
+                                                                                     : Qt::ScrollBarAlwaysOff);
     m->setTabChangesFocus(true);
     m->document()->setDocumentMargin(2); // an edit control's narrow inner margin
-    if (p.ReadOnly) {
+    if (readOnly_) {
         // Read-only, yet focusable with a caret; text can be selected and copied.
         m->setReadOnly(true);
         m->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     }
     QPalette pal = m->palette();
-    pal.setColor(QPalette::Base, ToQColor(p.Color.value_or(clWindow)));
+    pal.setColor(QPalette::Base, ToQColor(Color()));
     pal.setColor(QPalette::Text, ToQColor(Font().Color));
     m->setPalette(pal);
-    color_ = p.Color.value_or(clWindow);
     AttachWidget(m, true);
     // A text is known by the title of the panel it is shown in, else by its
     // first line; its scroll bar by the same name.
@@ -236,6 +267,12 @@ QString TMemo::Text() const
 
 TPanel::TPanel(TComponent* owner, TWinControl* parent, const TProps& p)
     : TWinControl(owner, parent, p, 185, 41)
+{
+    if (parent_ && parent_->HandleAllocated())
+        CreateWidgetTree();
+}
+
+void TPanel::CreateWidget()
 {
     AttachWidget(new SurfaceWidget(this), false);
 }

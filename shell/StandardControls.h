@@ -11,6 +11,9 @@ class TLabel : public TGraphicControl {
 public:
     TLabel(TComponent* owner, TWinControl* parent, const TProps& props);
     void Paint(QPainter& painter) override;
+
+protected:
+    void MeasureBounds() override;
 };
 
 // A push button as the classic desktop has it: Enter clicks the focused
@@ -26,20 +29,32 @@ protected:
 class TButton : public TWinControl {
 public:
     TButton(TComponent* owner, TWinControl* parent, const TProps& props);
+    ~TButton() override;
     TNotifyEvent OnClick;
     void Click(); // as a user's click: through the event boundary
 
 protected:
     // For kinds of button that draw their own face.
     TButton(TComponent* owner, TWinControl* parent, const TProps& props, ClassicPushButton* button);
+    void CreateWidget() override;
+
+private:
+    ClassicPushButton* premade_ = nullptr; // a face-drawing button, until placed
 };
 
 class TEdit : public TWinControl {
 public:
     TEdit(TComponent* owner, TWinControl* parent, const TProps& props);
     QString Text() const;
-    int MaxLength() const;
+    int MaxLength() const { return maxLength_; }
     TKeyEvent OnKeyDown;
+
+protected:
+    void CreateWidget() override;
+
+private:
+    int maxLength_;
+    bool password_;
 };
 
 class TMemo : public TWinControl {
@@ -49,12 +64,20 @@ public:
     // The memo's text: every stored line followed by CR LF.
     QString Text() const;
 
+protected:
+    void CreateWidget() override;
+
 private:
     QStringList lines_;
+    bool readOnly_;
+    TScrollStyle scrollBars_;
 };
 
 class TPanel : public TWinControl {
 public:
     TPanel(TComponent* owner, TWinControl* parent, const TProps& props);
     void PaintSurface(QPainter& painter) override;
+
+protected:
+    void CreateWidget() override;
 };
