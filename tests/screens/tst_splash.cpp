@@ -63,6 +63,17 @@ public:
 private slots:
     void cleanup() { EndTour(); }
 
+    // Every screen is built at start-up, but only the splash makes its
+    // widgets before its first paint.
+    void onlyTheSplashHasWidgetsWhenItShows()
+    {
+        StartTour();
+        Form1->Show(); // as the run loop does
+        QCOMPARE(Application->Forms().size(), size_t(13));
+        for (TForm* f : Application->Forms())
+            QVERIFY2(f->HandleAllocated() == (f == Form1), qPrintable(f->Name()));
+    }
+
     void shouldHandOverToTheGateOnceAfterThreeSeconds()
     {
         TraceRecorder trace;

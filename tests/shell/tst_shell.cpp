@@ -647,6 +647,72 @@ private slots:
         QCOMPARE(got, style->baseStyle()->standardIcon(which).pixmap(QSize(16, 16)).toImage());
     }
 
+    // Building a screen stores its controls' properties; reading them makes
+    // no widget. The screen's widgets are made together when one is needed,
+    // each with what was stored.
+    void widgetsAreMadeWhenFirstNeededWithEveryStoredProperty()
+    {
+        auto* s = new Screen(QStringLiteral("S"), bsSizeable, 300, 200);
+        auto* label = new TLabel(s, s, {.Name = QStringLiteral("Label1"), .Caption = QStringLiteral("Имя")});
+        auto* panel =
+            new TPanel(s, s, {.Name = QStringLiteral("Panel1"), .Top = 30, .Width = 200, .Height = 100, .TabOrder = 1});
+        auto* edit = new TEdit(s, panel,
+                               {.Name = QStringLiteral("Edit1"),
+                                .Left = 5,
+                                .Top = 7,
+                                .Hint = QStringLiteral("Пароль"),
+                                .ShowHint = true,
+                                .MaxLength = 20,
+                                .PasswordChar = QLatin1Char('*'),
+                                .AccessibleLabel = label});
+        auto* memo = new TMemo(s, s,
+                               {.Name = QStringLiteral("Memo1"),
+                                .Top = 140,
+                                .TabOrder = 0,
+                                .Visible = false,
+                                .Lines = {QStringLiteral("строка")}});
+        const int heightWithoutMenu = s->ClientHeight();
+        auto* menu = new TMainMenu(s, {.Name = QStringLiteral("MainMenu1")});
+        auto* file = new TMenuItem(menu, {.Name = QStringLiteral("File1"), .Caption = QStringLiteral("Файл")});
+        new TMenuItem(file, {.Name = QStringLiteral("Exit1"), .Caption = QStringLiteral("Выход")});
+
+        QVERIFY(label->Width() > 0 && label->Height() > 0);
+        QCOMPARE(edit->BoundsRect(), QRect(5, 7, 121, 21));
+        QCOMPARE(edit->MaxLength(), 20);
+        QCOMPARE(edit->Text(), QString());
+        QCOMPARE(memo->Text(), QStringLiteral("строка\r\n"));
+        QCOMPARE(s->ClientHeight(), heightWithoutMenu - ClassicMetrics::MenuBar);
+        QVERIFY(!s->Showing());
+        for (const TWinControl* c : std::initializer_list<const TWinControl*>{s, panel, edit, memo})
+            QVERIFY2(!c->HandleAllocated(), qPrintable(c->Name()));
+        for (QWidget* w : QApplication::allWidgets())
+            QVERIFY2(w->objectName() != QLatin1String("S"), "the screen's window was made");
+
+        s->Show();
+        QVERIFY(edit->HandleAllocated() && memo->HandleAllocated());
+        QLineEdit* line = qobject_cast<QLineEdit*>(edit->Widget());
+        QVERIFY(line);
+        QCOMPARE(line->parentWidget(), panel->ClientWidget());
+        QCOMPARE(line->geometry(), edit->BoundsRect());
+        QCOMPARE(line->maxLength(), 20);
+        QCOMPARE(line->echoMode(), QLineEdit::Password);
+        QCOMPARE(line->toolTip(), QStringLiteral("Пароль"));
+        QCOMPARE(line->accessibleName(), QStringLiteral("Имя"));
+        QVERIFY(!memo->Widget()->isVisibleTo(s->Window()));
+        QCOMPARE(s->Window()->windowTitle(), s->Caption());
+        QCOMPARE(menu->MenuBar()->actions().size(), 1);
+        QCOMPARE(file->Menu()->actions().size(), 1);
+        QCOMPARE(s->ClientWidget()->parentWidget()->parentWidget(), s->ScrollArea());
+        // The memo is first in the tab order but hidden: the panel's field
+        // takes the focus.
+        QTRY_VERIFY(edit->Focused());
+        // A control added to a screen whose widgets exist gets its own at once.
+        auto* late = new TButton(s, s, {.Name = QStringLiteral("Late"), .Left = 220, .Caption = QStringLiteral("OK")});
+        QVERIFY(late->HandleAllocated());
+        QCOMPARE(late->Widget()->parentWidget(), s->ClientWidget());
+        QVERIFY(late->Widget()->isVisibleTo(s->Window()));
+    }
+
     void timerIsArmedWhenEnabledWithAnIntervalAndAHandler()
     {
         Screen* s = nullptr;
