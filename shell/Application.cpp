@@ -66,7 +66,7 @@ void TApplication::Initialize()
     // A program whose screens may all be hidden (a viewer closed by Alt+F4)
     // still runs: only the exit path ends it.
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/mainicon.ico")));
+    QApplication::setWindowIcon(DeferredFileIcon(QStringLiteral(":/pictures/mainicon.ico")));
     // One identity on the desktop: the window class (taken from the
     // application name, not from whatever name the program file has) and the
     // desktop entry's name, which names the class as StartupWMClass.

@@ -184,7 +184,7 @@ void TForm::CreateWidget()
     case bsSizeable: window->setWindowFlags(Qt::Window); break;
     }
     if (!icon_.isEmpty() && borderStyle_ != bsDialog)
-        window->setWindowIcon(QIcon(icon_));
+        window->setWindowIcon(DeferredFileIcon(icon_));
 
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);

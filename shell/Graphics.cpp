@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <functional>
 
 QColor ToQColor(TColor colour)
 {
@@ -42,14 +43,14 @@ QFont TFont::ToQFont() const
 
 namespace {
 
-// A standard icon read from the style's files only when it is first drawn.
-// Every menu bar asks for its overflow button's icon as it is built, and a
-// button that is almost never shown should not cost start-up an image read.
+// An icon read only when it is first drawn or measured. Every menu bar asks
+// for its overflow button's icon as it is built, a button that is almost
+// never shown; the program's and the screens' icons are not needed before
+// the first window that shows one.
 class DeferredIcon : public QIconEngine {
 public:
-    DeferredIcon(QStyle* style, QStyle::StandardPixmap which)
-        : style_(style)
-        , which_(which)
+    explicit DeferredIcon(std::function<QIcon()> make)
+        : make_(std::move(make))
     {
     }
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
@@ -73,13 +74,15 @@ public:
 private:
     const QIcon& Icon()
     {
-        if (icon_.isNull() && style_)
-            icon_ = style_->standardIcon(which_);
+        if (!made_) {
+            made_ = true;
+            icon_ = make_();
+        }
         return icon_;
     }
 
-    QPointer<QStyle> style_;
-    QStyle::StandardPixmap which_;
+    std::function<QIcon()> make_;
+    bool made_ = false;
     QIcon icon_;
 };
 
@@ -89,7 +92,9 @@ public:
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
     {
         if (which == SP_ToolBarHorizontalExtensionButton && !option)
-            return QIcon(new DeferredIcon(baseStyle(), which));
+            return QIcon(new DeferredIcon([style = QPointer<QStyle>(baseStyle()), which] {
+                return style ? style->standardIcon(which) : QIcon();
+            }));
         return QProxyStyle::standardIcon(which, option, widget);
     }
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -142,4 +147,9 @@ void SetUpLook()
     p.setColor(QPalette::Disabled, QPalette::Text, ToQColor(clBtnShadow));
     p.setColor(QPalette::Disabled, QPalette::ButtonText, ToQColor(clBtnShadow));
     QApplication::setPalette(p);
+}
+
+QIcon DeferredFileIcon(const QString& path)
+{
+    return QIcon(new DeferredIcon([path] { return QIcon(path); }));
 }

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QString>
 #include <cstdint>
 
@@ -40,3 +41,6 @@ struct TFont {
 // palette, '*' as password character, tool-tip timing, and open substitutes
 // for the two typefaces the layouts name.
 void SetUpLook();
+
+// The icon in the file at `path`, read when it is first drawn or measured.
+QIcon DeferredFileIcon(const QString& path);
