@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -47,6 +49,32 @@ void ReactivateAfterBox(TForm* before)
     if (before && Application->ActiveForm() == before && before->Showing() && !Application->AppWindow()->Minimized())
         before->Window()->activateWindow();
 }
+
+// Sees the first paint of a surface, then starts making the other screens'
+// widgets while the loop is idle: start-up pays only for what the first
+// screen shows, and no later screen change pays for making its widgets.
+class FirstPaintWatcher : public QObject {
+public:
+    explicit FirstPaintWatcher(std::function<void()> then)
+        : then_(std::move(then))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && then_) {
+            watched->removeEventFilter(this);
+            // After the paint has reached the screen.
+            QTimer::singleShot(0, qApp, std::exchange(then_, nullptr));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
 
 } // namespace
 
@@ -280,13 +308,28 @@ void TApplication::StartupFailure(const void* builder)
 int TApplication::Run()
 {
     terminated_ = false;
-    if (mainForm_)
+    if (mainForm_) {
         mainForm_->Show();
+        mainForm_->ClientWidget()->installEventFilter(new FirstPaintWatcher([this] { MakeWidgetsAhead(); }));
+    }
     QApplication::exec();
     terminated_ = true;
     RunExitPath();
     Trace::Step(QStringLiteral("exit"), QStringLiteral("0"));
     EndProcess(0);
+}
+
+void TApplication::MakeWidgetsAhead()
+{
+    if (exiting_ || EventBoundary::Closed())
+        return;
+    for (TForm* f : forms_) {
+        if (f->HandleAllocated())
+            continue;
+        f->HandleNeeded();
+        QTimer::singleShot(0, qApp, [this] { MakeWidgetsAhead(); });
+        return;
+    }
 }
 
 void TApplication::Terminate()

@@ -91,6 +91,9 @@ public:
 
 private:
     void Activate(TForm* form, bool fromOwnStep);
+    // Makes the widgets of the next screen that has none, one screen per turn
+    // of the loop, until every screen has them.
+    void MakeWidgetsAhead();
     void UpdateEntry();
     void RunExitPath();
     template <class T>

@@ -185,9 +185,12 @@ void TWinControl::CreateWidgetTree()
 {
     if (!widget_)
         CreateWidget();
-    for (TControl* c : controls_)
+    for (TControl* c : controls_) {
         if (auto* w = dynamic_cast<TWinControl*>(c))
             w->CreateWidgetTree();
+        else
+            c->ResolveBounds(); // the screen is about to be seen: its fonts are needed now
+    }
 }
 
 void TWinControl::MenuChanged()

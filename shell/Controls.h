@@ -57,6 +57,7 @@ public:
     virtual bool IsWindowed() const { return false; }
 
 protected:
+    friend class TWinControl;
     virtual void VisibleChanged() = 0;
     void SetBoundsFields(int left, int top, int width, int height);
     // A size that depends on measuring (an auto-sized label) is worked out
