@@ -65,8 +65,10 @@ protected:
     {
         if (e->type() == QEvent::Paint && then_) {
             watched->removeEventFilter(this);
-            // After the paint has reached the screen.
-            QTimer::singleShot(0, qApp, std::exchange(then_, nullptr));
+            // Two turns of the loop later, behind whatever the paint itself
+            // queued (the flush to the window system, anyone waiting for
+            // the paint).
+            QTimer::singleShot(0, qApp, [then = std::exchange(then_, nullptr)] { QTimer::singleShot(0, qApp, then); });
             deleteLater();
         }
         return false;
