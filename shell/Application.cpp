@@ -55,9 +55,13 @@ void ReactivateAfterBox(TForm* before)
 // screen shows, and no later screen change pays for making its widgets.
 class FirstPaintWatcher : public QObject {
 public:
-    explicit FirstPaintWatcher(std::function<void()> then)
-        : then_(std::move(then))
+    // Owned by the watched surface, so a program that ends before its first
+    // paint leaves nothing behind.
+    FirstPaintWatcher(QObject* watched, std::function<void()> then)
+        : QObject(watched)
+        , then_(std::move(then))
     {
+        watched->installEventFilter(this);
     }
 
 protected:
@@ -312,7 +316,7 @@ int TApplication::Run()
     terminated_ = false;
     if (mainForm_) {
         mainForm_->Show();
-        mainForm_->ClientWidget()->installEventFilter(new FirstPaintWatcher([this] { MakeWidgetsAhead(); }));
+        new FirstPaintWatcher(mainForm_->ClientWidget(), [this] { MakeWidgetsAhead(); });
     }
     QApplication::exec();
     terminated_ = true;
