@@ -19,16 +19,23 @@ trap e2e_cleanup EXIT
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
-# Xvfb on a free display, openbox with Alt+F4 bound to close.
+# Xvfb on a free display, openbox with Alt+F4 bound to close. The X server
+# picks its own display (-displayfd): several of these runs start at once, and
+# a free display looked up beforehand may be taken by another run before its
+# server claims it, which would leave this run's windows on a stranger's
+# desktop. A desktop that does not come up ends the run, with its logs.
 start_desktop() {
-  local n
-  for n in $(seq 91 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-  done
-  export DISPLAY=":$n"
-  Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  # The number is written with its line end once the server listens.
+  local n
+  if ! wait_until 'grep -q "^[0-9]\+$" "$E2E_WORK/display"' 30; then
+    echo "Xvfb did not start:" >&2
+    cat "$E2E_WORK/xvfb.log" >&2
+    exit 1
+  fi
+  n=$(cat "$E2E_WORK/display")
+  export DISPLAY=":$n"
   cat >"$E2E_WORK/rc.xml" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
@@ -42,8 +49,11 @@ XML
   openbox --config-file "$E2E_WORK/rc.xml" >"$E2E_WORK/openbox.log" 2>&1 &
   E2E_PIDS+=($!)
   # The window manager is up once it has announced itself on the root window.
-  wait_until 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' 5 ||
-    echo "openbox did not start" >&2
+  if ! wait_until 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' 30; then
+    echo "openbox did not start on $DISPLAY:" >&2
+    cat "$E2E_WORK/openbox.log" >&2
+    exit 1
+  fi
 }
 
 # Starts the program from its own folder (where its sounds are) with a
