@@ -96,6 +96,7 @@ void TApplication::Initialize()
     if (initialized_)
         return;
     initialized_ = true;
+    KeepLargeBuffersOutOfTheHeap();
     SetUpLook();
     // A program whose screens may all be hidden (a viewer closed by Alt+F4)
     // still runs: only the exit path ends it.

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <csignal>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <cstdlib>
 #include <sys/socket.h>
@@ -31,6 +34,19 @@ void OnSignal(int)
 }
 
 } // namespace
+
+void KeepLargeBuffersOutOfTheHeap()
+{
+#if defined(__GLIBC__)
+    // glibc maps a block of 128 KiB or more apart, but raises that threshold
+    // to the size of each such block freed. Screens hidden and shown free
+    // window buffers of a megabyte, so before long every picture and buffer
+    // would land in the heap, where the holes they leave between smaller
+    // objects are never returned. Setting the threshold (to its own default)
+    // keeps it where it is.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
 
 void InstallShutdownNotice(std::function<void()> onShutdown)
 {

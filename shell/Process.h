@@ -1,8 +1,13 @@
 #pragma once
-// The process around the program: the desktop's log-off and shutdown notices
-// (POSIX signals) and the end of the process.
+// The process around the program: how it takes memory, the desktop's log-off
+// and shutdown notices (POSIX signals) and the end of the process.
 
 #include <functional>
+
+// Large buffers (decoded pictures, window buffers) get memory of their own
+// from the system and give it back when freed. C library only; elsewhere the
+// allocator's own policy stands.
+void KeepLargeBuffersOutOfTheHeap();
 
 // Log-off and system shutdown reach a Linux program as SIGTERM or SIGHUP;
 // `onShutdown` then runs on the event loop, not inside the signal handler.
