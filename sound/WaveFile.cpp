@@ -193,6 +193,9 @@ unsigned DecodeWaveFile(const QString& path, Decoded& out, QString& why)
             total += got;
         }
         out.pcm.resize(total * bytesPerFrame);
+        // The cue stays open for as long as its screen lives: without the
+        // read-ahead room of the last chunk.
+        out.pcm.squeeze();
         out.frames = total;
     } catch (const std::bad_alloc&) {
         out.pcm.clear();
