@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -324,6 +325,9 @@ QImage ReadWhole(const QByteArray& bytes, const char* format)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
+    // The format is known: without this Qt would load every image plugin it
+    // has to ask each whether it reads the bytes, before its own reader.
+    reader.setAutoDetectImageFormat(false);
     QImage image;
     const QSize size = reader.size();
     const QImage::Format kind = reader.imageFormat();
@@ -345,12 +349,33 @@ TBitmap::TBitmap(QByteArray bmp)
 {
     if (bytes_.size() >= 30 && bytes_.startsWith("BM"))
         bitsPerPixel_ = qFromLittleEndian<quint16>(bytes_.constData() + 28);
+    if (bytes_.size() < 54 || bitsPerPixel_ != 24)
+        return;
+    const char* b = bytes_.constData();
+    const quint32 offset = qFromLittleEndian<quint32>(b + 10);
+    const quint32 headerSize = qFromLittleEndian<quint32>(b + 14);
+    const qint32 width = qFromLittleEndian<qint32>(b + 18);
+    const qint32 height = qFromLittleEndian<qint32>(b + 22);
+    const quint16 planes = qFromLittleEndian<quint16>(b + 26);
+    const quint32 compression = qFromLittleEndian<quint32>(b + 30);
+    if (headerSize < 40 || planes != 1 || compression != 0 || width <= 0 || height == 0 || width > 65535
+        || height < -65535 || height > 65535 || qint64(offset) < 14 + qint64(headerSize))
+        return;
+    const qint64 stride = (qint64(width) * 3 + 3) & ~qint64(3);
+    const qint64 rows = std::abs(qint64(height));
+    if (qint64(offset) + stride * rows > bytes_.size())
+        return;
+    stored_ = QImage(reinterpret_cast<const uchar*>(b + offset), width, int(rows), stride, QImage::Format_BGR888);
+    storedTopDown_ = height < 0;
 }
 
 const QImage& TBitmap::Image() const
 {
     if (!bytes_.isNull()) {
         image_ = ReadWhole(bytes_, "BMP");
+        // Read once, drawn from what was read (a button's glyph, a scaled
+        // display): the file is no longer needed.
+        stored_ = QImage();
         bytes_ = QByteArray();
     }
     return image_;
@@ -372,6 +397,20 @@ void TBitmap::Draw(QPainter& painter, int left, int top)
         if (halftoned_.isNull())
             halftoned_ = Halftone(Image());
         painter.drawImage(QPoint(left, top), halftoned_);
+        return;
+    }
+    // Scaled, a mirrored draw may pick other source pixels at the seams than
+    // the upright one; there the pixels are read once and drawn upright.
+    if (!stored_.isNull() && painter.deviceTransform().type() <= QTransform::TxTranslate) {
+        if (storedTopDown_) {
+            painter.drawImage(QPoint(left, top), stored_);
+        } else {
+            painter.save();
+            painter.translate(left, top + stored_.height());
+            painter.scale(1, -1);
+            painter.drawImage(QPoint(0, 0), stored_);
+            painter.restore();
+        }
         return;
     }
     painter.drawImage(QPoint(left, top), Image());

@@ -100,14 +100,20 @@ public:
     static std::unique_ptr<TBitmap> FromGlyphRecord(const QByteArray& record);
 
     QString ClassName() const override { return QStringLiteral("TBitmap"); }
-    int Width() const override { return Image().width(); }
-    int Height() const override { return Image().height(); }
+    int Width() const override { return stored_.isNull() ? Image().width() : stored_.width(); }
+    int Height() const override { return stored_.isNull() ? Image().height() : stored_.height(); }
     int BitsPerPixel() const { return bitsPerPixel_; }
     const QImage& Image() const;
     void Draw(QPainter& painter, int left, int top) override;
 
 private:
     mutable QByteArray bytes_; // until the pixels have been read
+    // A plain 24-bit bitmap (uncompressed, whole) is drawn straight from its
+    // file's bytes at the display's own scale, its rows as they lie (last
+    // row first unless the header says otherwise), until something asks for
+    // its pixels. A viewer's picture then costs its file and no copy.
+    mutable QImage stored_;
+    bool storedTopDown_ = false;
     mutable QImage image_;
     QImage halftoned_;
     int bitsPerPixel_ = 0;

@@ -102,8 +102,9 @@ Reference Djpeg(const QByteArray& jpeg, const QStringList& args)
     return r;
 }
 
-// A 24-bit bottom-up BMP file written field by field, rows padded to 4 bytes.
-QByteArray MakeBmp(const QImage& image)
+// A 24-bit BMP file written field by field, rows padded to 4 bytes; the
+// rows bottom-up as usual, or top-down (a negative height).
+QByteArray MakeBmp(const QImage& image, bool topDown = false)
 {
     const int w = image.width();
     const int h = image.height();
@@ -118,12 +119,12 @@ QByteArray MakeBmp(const QImage& image)
     put32(10, 54);
     put32(14, 40);
     put32(18, quint32(w));
-    put32(22, quint32(h));
+    put32(22, quint32(topDown ? -h : h));
     put16(26, 1);
     put16(28, 24);
     put32(34, quint32(stride * h));
     for (int y = 0; y < h; ++y) {
-        char* row = d + 54 + (h - 1 - y) * stride;
+        char* row = d + 54 + (topDown ? y : h - 1 - y) * stride;
         for (int x = 0; x < w; ++x) {
             const QRgb c = image.pixel(x, y);
             row[x * 3] = char(qBlue(c));
@@ -144,11 +145,12 @@ QImage SmallCard()
     return card;
 }
 
-QImage Drawn(TGraphic& graphic, QSize canvas, QPoint at)
+QImage Drawn(TGraphic& graphic, QSize canvas, QPoint at, int scale = 1)
 {
-    QImage out(canvas, QImage::Format_RGB32);
+    QImage out(canvas * scale, QImage::Format_RGB32);
     out.fill(Qt::black);
     QPainter p(&out);
+    p.scale(scale, scale);
     graphic.Draw(p, at.x(), at.y());
     return out;
 }
@@ -443,6 +445,39 @@ private slots:
                 const bool inside = x >= 3 && x < 8 && y >= 2 && y < 5;
                 QCOMPARE(drawn.pixel(x, y), inside ? card.pixel(x - 3, y - 2) : qRgb(0, 0, 0));
             }
+    }
+
+    void shouldDrawBitmapsAsQtReadsThem_data()
+    {
+        QTest::addColumn<QByteArray>("bmp");
+        QTest::addColumn<int>("scale");
+        const QByteArray form6 = ReadFile(QStringLiteral(":/pictures/form6.bmp"));
+        QTest::newRow("Form6's picture") << form6 << 1;
+        QTest::newRow("Form6's picture at twice the scale") << form6 << 2;
+        QTest::newRow("rows stored top-down") << MakeBmp(SmallCard(), true) << 1;
+        QTest::newRow("rows stored top-down, twice the scale") << MakeBmp(SmallCard(), true) << 2;
+    }
+
+    // Drawn from the stored rows or from the pixels read: the same picture
+    // as Qt's own reader makes of the file, pixel for pixel, at any offset.
+    void shouldDrawBitmapsAsQtReadsThem()
+    {
+        QFETCH(QByteArray, bmp);
+        QFETCH(int, scale);
+        QImage read;
+        QVERIFY(read.loadFromData(bmp, "BMP"));
+        const QSize canvas = read.size() + QSize(4, 3);
+        QImage expected(canvas * scale, QImage::Format_RGB32);
+        expected.fill(Qt::black);
+        {
+            QPainter p(&expected);
+            p.scale(scale, scale);
+            p.drawImage(QPoint(3, 2), read);
+        }
+        TBitmap bitmap(bmp);
+        QCOMPARE(QSize(bitmap.Width(), bitmap.Height()), read.size());
+        QCOMPARE(Drawn(bitmap, canvas, {3, 2}, scale), expected);
+        QCOMPARE(bitmap.Image().convertToFormat(QImage::Format_RGB32), read.convertToFormat(QImage::Format_RGB32));
     }
 
     void shouldShowZerosWhereABitmapFileIsCutShort_data()
