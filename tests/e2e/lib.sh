@@ -23,19 +23,9 @@ pass() { echo "ok: $*"; }
 # picks its own display (-displayfd): several of these runs start at once, and
 # a free display looked up beforehand may be taken by another run before its
 # server claims it, which would leave this run's windows on a stranger's
-# desktop. A desktop that does not come up ends the run, with its logs.
+# desktop. A desktop that does not come up is started again; after three
+# tries the run ends with the logs.
 start_desktop() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
-  E2E_PIDS+=($!)
-  # The number is written with its line end once the server listens.
-  local n
-  if ! wait_until 'grep -q "^[0-9]\+$" "$E2E_WORK/display"' 30; then
-    echo "Xvfb did not start:" >&2
-    cat "$E2E_WORK/xvfb.log" >&2
-    exit 1
-  fi
-  n=$(cat "$E2E_WORK/display")
-  export DISPLAY=":$n"
   cat >"$E2E_WORK/rc.xml" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
@@ -46,15 +36,42 @@ start_desktop() {
   </keyboard>
 </openbox_config>
 XML
-  openbox --config-file "$E2E_WORK/rc.xml" >"$E2E_WORK/openbox.log" 2>&1 &
-  E2E_PIDS+=($!)
-  # The window manager is up once it has announced itself on the root window.
-  if ! wait_until 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' 30; then
-    echo "openbox did not start on $DISPLAY:" >&2
+  local attempt
+  for attempt in 1 2 3; do
+    try_desktop && return 0
+    echo "the desktop did not come up (try $attempt of 3): $desktop_fault" >&2
+    echo "the X server's log:" >&2
+    cat "$E2E_WORK/xvfb.log" >&2
+    echo "openbox's log:" >&2
     cat "$E2E_WORK/openbox.log" >&2
-    exit 1
-  fi
+    kill "$xvfb_pid" "${openbox_pid:-}" 2>/dev/null
+  done
+  exit 1
 }
+
+try_desktop() {
+  : >"$E2E_WORK/display"
+  : >"$E2E_WORK/openbox.log"
+  openbox_pid=
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  E2E_PIDS+=("$xvfb_pid")
+  # The number is written with its line end once the server listens.
+  desktop_fault="no display number from the X server"
+  wait_until 'grep -q "^[0-9]\+$" "$E2E_WORK/display" || ! kill -0 $xvfb_pid 2>/dev/null' 30 &&
+    grep -q "^[0-9]\+$" "$E2E_WORK/display" || return 1
+  export DISPLAY=":$(cat "$E2E_WORK/display")"
+  desktop_fault="the X server on $DISPLAY does not answer"
+  wait_until 'xdpyinfo >/dev/null 2>&1 || ! kill -0 $xvfb_pid 2>/dev/null' 30 && xdpyinfo >/dev/null 2>&1 || return 1
+  openbox --config-file "$E2E_WORK/rc.xml" >"$E2E_WORK/openbox.log" 2>&1 &
+  openbox_pid=$!
+  E2E_PIDS+=("$openbox_pid")
+  # The window manager is up once it has announced itself on the root window.
+  desktop_fault="openbox did not start on $DISPLAY"
+  wait_until 'wm_announced || ! kill -0 $openbox_pid 2>/dev/null' 30 && wm_announced
+}
+
+wm_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 
 # Starts the program from its own folder (where its sounds are) with a
 # configuration folder of its own, so the shipped pass word holds.
