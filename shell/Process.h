@@ -5,7 +5,7 @@
 #include <functional>
 
 // Large buffers (decoded pictures, window buffers) get memory of their own
-// from the system and give it back when freed. C library only; elsewhere the
+// from the system and give it back when freed. With glibc; elsewhere the
 // allocator's own policy stands.
 void KeepLargeBuffersOutOfTheHeap();
 
