@@ -10,18 +10,24 @@
 
 namespace {
 
-// The tool-tip window's showing and hiding, timed on one clock.
+// The tool-tip window's showing and hiding, timed on one clock. A tip's life
+// is counted from the moment the control was asked for its tip: Qt arms the
+// tip's expiry there, and the tip window is shown only after it has been
+// placed, which on a loaded machine can come some milliseconds later.
 class TipWatch : public QObject {
 public:
     TipWatch() { qApp->installEventFilter(this); }
     ~TipWatch() override { qApp->removeEventFilter(this); }
     qint64 Now() const { return clock_.elapsed(); }
+    qint64 asked = -1;
     qint64 shown = -1;
     qint64 hidden = -1;
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
+        if (event->type() == QEvent::ToolTip && shown < 0)
+            asked = Now();
         if (object->objectName() == QLatin1String("qtooltip_label")) {
             if (event->type() == QEvent::Show)
                 shown = Now();
@@ -118,7 +124,8 @@ private slots:
 
         // Left alone, it goes after its 2500 ms.
         QTRY_VERIFY_WITH_TIMEOUT(tips.hidden >= 0, 6000);
-        QVERIFY2(tips.hidden - tips.shown >= Life, qPrintable(QString::number(tips.hidden - tips.shown)));
+        QVERIFY(tips.asked >= 0 && tips.asked <= tips.shown);
+        QVERIFY2(tips.hidden - tips.asked >= Life, qPrintable(QString::number(tips.hidden - tips.asked)));
         QVERIFY2(tips.hidden - tips.shown < 4000, qPrintable(QString::number(tips.hidden - tips.shown)));
 
         // Back onto it, and while its tip is up onto the next control: the
