@@ -13,6 +13,7 @@ packages=(
   xvfb openbox xdotool wmctrl x11-utils imagemagick
   dbus-bin dbus-daemon at-spi2-core python3-pyatspi
   desktop-file-utils appstream dpkg-dev file
+  hunspell hunspell-ru
   "$@"
 )
 
