@@ -6,6 +6,7 @@
 
 #include "screens/Unit4.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QClipboard>
 #include <QMenu>
@@ -135,6 +136,7 @@ private slots:
     void openPanelsShowTheirRaisedBevel();
     void textsStartAtTheirFirstLine();
     void textsOneAndFiveEndInTwoEmptyLines();
+    void storedLinesShowUnbroken();
     void aTextKeepsItsPlaceWhileHidden();
     void editingKeysChangeNothing_data();
     void editingKeysChangeNothing();
@@ -347,6 +349,27 @@ void PanelsTest::textsOneAndFiveEndInTwoEmptyLines()
         const bool twoEmpty = last.text().isEmpty() && last.previous().text().isEmpty();
         QCOMPARE(twoEmpty, n == 1 || n == 5);
     }
+}
+
+// The texts were broken into lines for these memos: each stored line fits
+// its memo's width in the memo's font, so no word drops alone under a line
+// that was meant to end with it. Text 6's version note under its title, the
+// longest line of all eight, is the one that wraps.
+void PanelsTest::storedLinesShowUnbroken()
+{
+    QStringList wrapped;
+    for (int n = 1; n <= 8; ++n) {
+        Open(n);
+        QPlainTextEdit* e = EditorN(n);
+        QAbstractTextDocumentLayout* layout = e->document()->documentLayout();
+        for (QTextBlock b = e->document()->firstBlock(); b.isValid(); b = b.next()) {
+            layout->blockBoundingRect(b); // lays the block out if it is not yet
+            QVERIFY(b.layout()->lineCount() >= 1);
+            if (b.layout()->lineCount() > 1 && !(n == 6 && b.blockNumber() == 1))
+                wrapped << QStringLiteral("text %1 line %2").arg(n).arg(b.blockNumber() + 1);
+        }
+    }
+    QVERIFY2(wrapped.isEmpty(), qPrintable(wrapped.join(QStringLiteral(", ")) + QStringLiteral(" wrap")));
 }
 
 void PanelsTest::aTextKeepsItsPlaceWhileHidden()
