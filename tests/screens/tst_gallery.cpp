@@ -191,7 +191,8 @@ void GalleryTest::everyMenuEntryHasItsEffect_data()
     QTest::newRow("Выход") << "N5" << QStringList{"exit 0"} << false << true;
     QTest::newRow("Клевые картинки!") << "N6" << QStringList{"show Form5", "hide Form4"} << false << false;
     for (const TextPanel& t : TextPanels())
-        QTest::newRow(qPrintable(t.caption)) << t.item << QStringList{QStringLiteral("show ") + t.panel} << true << false;
+        QTest::newRow(qPrintable(t.caption))
+            << t.item << QStringList{QStringLiteral("show ") + t.panel} << true << false;
     QTest::newRow("Помощь") << "N9" << QStringList{"show Form13"} << true << false;
     QTest::newRow("About") << "N7" << QStringList{"show Form12"} << true << false;
 }
