@@ -20,6 +20,7 @@
 #include "screens/Unit13.h"
 #include "shell/Application.h"
 #include "support/Support.h"
+#include "support/TextPanels.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,7 +39,6 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -160,12 +160,10 @@ public:
         CountNotices(Form3->Player3, &hallCue_);
         Change(
             "hall -> gallery", [] { Form3->Button1->Click(); }, "Form4");
-        const std::vector<std::tuple<TMenuItem*, TPanel*, TButton*>> texts{
-            {Form4->N10, Form4->Panel1, Form4->Button1},        {Form4->Windows951, Form4->Panel2, Form4->Button2},
-            {Form4->Windows952, Form4->Panel3, Form4->Button3}, {Form4->N11, Form4->Panel4, Form4->Button4},
-            {Form4->SysOp1, Form4->Panel5, Form4->Button5},     {Form4->CpHCCc1, Form4->Panel6, Form4->Button6},
-            {Form4->N12, Form4->Panel7, Form4->Button7},        {Form4->N13, Form4->Panel8, Form4->Button8}};
-        for (const auto& [item, panel, read] : texts) {
+        for (const TextPanel& t : TextPanels()) {
+            TMenuItem* item = t.Item();
+            TPanel* panel = t.Panel();
+            TButton* read = t.Button();
             Change(
                 "text panel opened", [item] { item->Click(); }, panel->Widget());
             Change(

@@ -1,4 +1,5 @@
 #pragma once
+// The splash screen (Form1, the main screen): the program's picture for three seconds, then the gate.
 
 #include "shell/Application.h"
 #include "shell/Timer.h"

@@ -1,4 +1,5 @@
 #pragma once
+// A picture viewer (Form10), framed and scrolling: the road signs, from the bottom middle thumbnail.
 
 #include "shell/Application.h"
 #include "shell/StandardControls.h"

@@ -1,4 +1,5 @@
 #pragma once
+// A picture viewer (Form11): the sunken ship, from the last thumbnail; Ok or a close request goes back.
 
 #include "shell/Application.h"
 #include "shell/StandardControls.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The About box (Form12): opened beside the gallery from its "?" menu; its button hides it.
 
 #include "shell/Application.h"
 #include "shell/StandardControls.h"

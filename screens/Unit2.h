@@ -1,4 +1,5 @@
 #pragma once
+// The pass-word gate (Form2): the right word plays a cue and opens the hall, a wrong one greets; Cancel ends.
 
 #include "shell/Application.h"
 #include "shell/StandardControls.h"

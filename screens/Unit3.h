@@ -1,4 +1,5 @@
 #pragma once
+// The welcome hall (Form3): a greeting, and the button that plays a cue and opens the gallery.
 
 #include "shell/Application.h"
 #include "shell/StandardControls.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The gallery (Form4): its menu opens the text panels on it, the picture menu, Help and About, or ends.
 
 #include "shell/Application.h"
 #include "shell/Menus.h"

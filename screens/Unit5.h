@@ -1,4 +1,5 @@
 #pragma once
+// The picture menu (Form5): a cue at each activation, six thumbnails to the viewers, the way back.
 
 #include "shell/Application.h"
 #include "shell/StandardControls.h"

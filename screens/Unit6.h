@@ -1,4 +1,5 @@
 #pragma once
+// A picture viewer (Form6): the cubicle, from the picture menu's first thumbnail; Ok goes back.
 
 #include "shell/Application.h"
 #include "shell/StandardControls.h"

@@ -1,4 +1,5 @@
 #pragma once
+// A picture viewer (Form7): the photo collage, from the second thumbnail; Ok goes back.
 
 #include "shell/Application.h"
 #include "shell/StandardControls.h"

@@ -1,4 +1,5 @@
 #pragma once
+// A picture viewer (Form8): the stern Father Frost, from the third thumbnail; Ok goes back.
 
 #include "shell/Application.h"
 #include "shell/StandardControls.h"

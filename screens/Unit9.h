@@ -1,4 +1,5 @@
 #pragma once
+// A picture viewer (Form9): Father Frost by the tree, from the bottom row's first thumbnail; Ok goes back.
 
 #include "shell/Application.h"
 #include "shell/StandardControls.h"

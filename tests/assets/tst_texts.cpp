@@ -1,8 +1,9 @@
-// The eight reading-room texts as the program carries and loads them: their
+// The reading-room texts as the program carries and loads them: their
 // figures (the panels were laid out for them), clean Windows-1251 with CR LF
 // line ends, and titles that match the gallery's menu where they must.
 
 #include "support/Support.h"
+#include "support/TextPanels.h"
 
 #include "screens/Unit4.h"
 #include "shell/Codepage.h"
@@ -51,11 +52,14 @@ void TextsTest::linesEndAtCrLf()
 
 void TextsTest::missingTextRaises()
 {
+    // The gallery numbers its texts from 1: no text of it is ever text 0.
+    const QString missing = QStringLiteral(":/texts/text0.txt");
+    QVERIFY(!QFile::exists(missing));
     try {
-        Windows1251Lines(QStringLiteral(":/texts/text9.txt"));
+        Windows1251Lines(missing);
         QFAIL("no exception");
     } catch (const Exception& e) {
-        QCOMPARE(e.Message(), QStringLiteral("Text :/texts/text9.txt is missing from the program"));
+        QCOMPARE(e.Message(), QStringLiteral("Text :/texts/text0.txt is missing from the program"));
     }
 }
 
@@ -81,44 +85,19 @@ void TextsTest::codePageTableAgreesWithTheSystemConverter()
 
 void TextsTest::textMatchesItsFigures_data()
 {
+    // Each text's figures and title are in the list of the test kit.
     QTest::addColumn<int>("n");
-    QTest::addColumn<int>("lines");
-    QTest::addColumn<int>("empty");
-    QTest::addColumn<int>("longest");
-    QTest::addColumn<int>("characters");
-    QTest::addColumn<int>("trailingSpace"); // lines ending in exactly one space
-    QTest::addColumn<QString>("entry"); // the gallery menu entry that opens it
-    QTest::addColumn<QString>("title"); // first line; empty: the text has none
-    QTest::newRow("text1") << 1 << 186 << 44 << 59 << 6141 << 97 << "N10"
-                           << "Краткий словарь программиста.";
-    QTest::newRow("text2") << 2 << 218 << 1 << 67 << 12067 << 191 << "Windows951"
-                           << "Как правильно мучить Windows95";
-    QTest::newRow("text3") << 3 << 63 << 0 << 66 << 3471 << 53 << "Windows952"
-                           << "Windows95 и секс по телефону";
-    QTest::newRow("text4") << 4 << 61 << 0 << 64 << 2985 << 43 << "N11"
-                           << "НАБЛЮДЕНИЕ ОПЫТНОГО ПОЛЬЗОВАТЕЛЯ.";
-    QTest::newRow("text5") << 5 << 135 << 1 << 65 << 5417 << 131 << "SysOp1"
-                           << "Диалог или \"Из-за чего спиваются SysOpы\"";
-    QTest::newRow("text6") << 6 << 86 << 0 << 71 << 3889 << 84 << "CpHCCc1"
-                           << "Единый Cтандаpт Hа Cовкового Cиcопа. ";
-    QTest::newRow("text7") << 7 << 55 << 6 << 30 << 1095 << 0 << "N12"
-                           << "Вредные советы";
-    QTest::newRow("text8") << 8 << 72 << 14 << 62 << 3009 << 58 << "N13"
-                           << "";
+    for (int n = 1; n <= int(TextPanels().size()); ++n)
+        QTest::newRow(qPrintable(TextPanels()[n - 1].file)) << n;
 }
 
 void TextsTest::textMatchesItsFigures()
 {
     QFETCH(int, n);
-    QFETCH(int, lines);
-    QFETCH(int, empty);
-    QFETCH(int, longest);
-    QFETCH(int, characters);
-    QFETCH(int, trailingSpace);
-    QFETCH(QString, entry);
-    QFETCH(QString, title);
+    const TextPanel& t = TextPanels()[n - 1];
+    const QString& title = t.title;
 
-    QFile file(QStringLiteral(":/texts/text%1.txt").arg(n));
+    QFile file(t.Resource());
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
     const QByteArray raw = file.readAll();
 
@@ -151,21 +130,20 @@ void TextsTest::textMatchesItsFigures()
         gotCharacters += line.size();
         gotTrailing += line.endsWith(u' ');
     }
-    QCOMPARE(stored.size(), lines);
-    QCOMPARE(gotEmpty, empty);
-    QCOMPARE(gotLongest, longest);
-    QCOMPARE(gotCharacters, characters);
-    QCOMPARE(gotTrailing, trailingSpace);
+    QCOMPARE(stored.size(), t.lines);
+    QCOMPARE(gotEmpty, t.emptyLines);
+    QCOMPARE(gotLongest, t.longest);
+    QCOMPARE(gotCharacters, t.characters);
+    QCOMPARE(gotTrailing, t.trailingSpace);
     // Texts 1 and 5 close with an empty stored line.
-    QCOMPARE(stored.last().isEmpty(), n == 1 || n == 5);
+    QCOMPARE(stored.last().isEmpty(), t.endsEmpty);
 
     // The program reads the same lines into the panel's memo.
     QCOMPARE(GalleryText(n), stored);
-    const QList<TMemo*> memos{Form4->Memo1, Form4->Memo2, Form4->Memo3, Form4->Memo4,
-                              Form4->Memo5, Form4->Memo6, Form4->Memo7, Form4->Memo8};
-    QCOMPARE(memos[n - 1]->Lines(), stored);
+    QCOMPARE(t.Memo()->Lines(), stored);
 
-    const QString caption = Form4->MainMenu1->Find(entry)->Caption();
+    const QString caption = t.Item()->Caption();
+    QCOMPARE(caption, t.caption);
     switch (n) {
     case 1: {
         // Title and menu caption differ in their last word only.

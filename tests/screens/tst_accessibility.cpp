@@ -6,6 +6,7 @@
 // that is not showing.
 
 #include "support/Support.h"
+#include "support/TextPanels.h"
 
 #include "screens/Unit1.h"
 #include "screens/Unit12.h"
@@ -297,25 +298,19 @@ private slots:
 
     void panelsAndTheirTextsAreNamedByTheTitle()
     {
-        const QList<TPanel*> panels{Form4->Panel1, Form4->Panel2, Form4->Panel3, Form4->Panel4,
-                                    Form4->Panel5, Form4->Panel6, Form4->Panel7, Form4->Panel8};
-        const QList<TMemo*> memos{Form4->Memo1, Form4->Memo2, Form4->Memo3, Form4->Memo4,
-                                  Form4->Memo5, Form4->Memo6, Form4->Memo7, Form4->Memo8};
-        const QList<TMenuItem*> items{Form4->N10,    Form4->Windows951, Form4->Windows952, Form4->N11,
-                                      Form4->SysOp1, Form4->CpHCCc1,    Form4->N12,        Form4->N13};
-        for (int i = 0; i < 8; ++i) {
-            // Texts 2 to 8 go by their menu captions; text 1's title differs
-            // from its caption in the last word.
-            const QString title =
-                i == 0 ? QStringLiteral("Краткий словарь программиста.") : items[i]->Caption().trimmed();
-            QAccessibleInterface* panel = Iface(panels[i]);
+        for (const TextPanel& t : TextPanels()) {
+            // A text goes by its title, its first line (text 1's differs from
+            // its menu caption in the last word), or, with none (text 8), by
+            // its menu caption.
+            const QString title = (t.title.isEmpty() ? t.caption : t.title).trimmed();
+            QAccessibleInterface* panel = Iface(t.Panel());
             QCOMPARE(panel->role(), QAccessible::Pane);
             QCOMPARE(panel->text(QAccessible::Name), title);
-            QAccessibleInterface* memo = Iface(memos[i]);
+            QAccessibleInterface* memo = Iface(t.Memo());
             QCOMPARE(memo->text(QAccessible::Name), title);
             QVERIFY(WellParented(memo));
             QCOMPARE(memo->parent(), panel);
-            auto* editor = qobject_cast<QPlainTextEdit*>(memos[i]->Widget());
+            auto* editor = qobject_cast<QPlainTextEdit*>(t.Memo()->Widget());
             QCOMPARE(Iface(editor->verticalScrollBar())->text(QAccessible::Name), title);
         }
     }
@@ -361,14 +356,10 @@ private slots:
         QFETCH(QString, afterClose);
         QFETCH(QString, afterTab);
         QFETCH(QString, afterBacktab);
-        const QList<TMenuItem*> items{Form4->N10,    Form4->Windows951, Form4->Windows952, Form4->N11,
-                                      Form4->SysOp1, Form4->CpHCCc1,    Form4->N12,        Form4->N13};
-        const QList<TButton*> buttons{Form4->Button1, Form4->Button2, Form4->Button3, Form4->Button4,
-                                      Form4->Button5, Form4->Button6, Form4->Button7, Form4->Button8};
         Form4->Show();
         QVERIFY(QTest::qWaitForWindowActive(Form4->Window()));
         for (int n : open)
-            items[n - 1]->Click();
+            TextPanels()[n - 1].Item()->Click();
         QWidget* start = Form4->Window()->findChild<QWidget*>(focused);
         start->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), start);
@@ -385,7 +376,7 @@ private slots:
             const QAccessible::State state = Iface(f)->state();
             return state.focused && !state.invisible;
         };
-        buttons[close - 1]->Click();
+        TextPanels()[close - 1].Button()->Click();
         QCOMPARE(focusName(), afterClose);
         QVERIFY(showing());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -4,6 +4,7 @@
 
 #include "support/GalleryFixture.h"
 #include "support/Support.h"
+#include "support/TextPanels.h"
 
 #include "screens/Unit12.h"
 #include "screens/Unit13.h"
@@ -120,17 +121,13 @@ void GalleryTest::menuHoldsFourListsCaptionedAsDesigned_data()
                         << "Команды" << QStringList{"N5"} << QStringList{"Выход"};
     QTest::newRow("N2") << "N2"
                         << "Картинки" << QStringList{"N6"} << QStringList{"Клевые картинки!"};
+    QStringList texts, textCaptions;
+    for (const TextPanel& t : TextPanels()) {
+        texts << t.item;
+        textCaptions << t.caption;
+    }
     QTest::newRow("N3") << "N3"
-                        << "Тексты"
-                        << QStringList{"N10", "Windows951", "Windows952", "N11", "SysOp1", "CpHCCc1", "N12", "N13"}
-                        << QStringList{"Краткий словарь программера",
-                                       "Как правильно мучить Windows95",
-                                       "Windows95 и секс по телефону",
-                                       "НАБЛЮДЕНИЕ ОПЫТНОГО ПОЛЬЗОВАТЕЛЯ.",
-                                       "Диалог или \"Из-за чего спиваются SysOpы\"",
-                                       "Единый Cтандаpт Hа Cовкового Cиcопа. ",
-                                       "Вредные советы",
-                                       "Как мир создавался"};
+                        << "Тексты" << texts << textCaptions;
     QTest::newRow("N4") << "N4"
                         << "?" << QStringList{"N9", "N7"} << QStringList{"Помощь", "About"};
 }
@@ -193,14 +190,9 @@ void GalleryTest::everyMenuEntryHasItsEffect_data()
     QTest::addColumn<bool>("ends");
     QTest::newRow("Выход") << "N5" << QStringList{"exit 0"} << false << true;
     QTest::newRow("Клевые картинки!") << "N6" << QStringList{"show Form5", "hide Form4"} << false << false;
-    QTest::newRow("Краткий словарь программера") << "N10" << QStringList{"show Panel1"} << true << false;
-    QTest::newRow("Как правильно мучить Windows95") << "Windows951" << QStringList{"show Panel2"} << true << false;
-    QTest::newRow("Windows95 и секс по телефону") << "Windows952" << QStringList{"show Panel3"} << true << false;
-    QTest::newRow("НАБЛЮДЕНИЕ ОПЫТНОГО ПОЛЬЗОВАТЕЛЯ.") << "N11" << QStringList{"show Panel4"} << true << false;
-    QTest::newRow("Диалог") << "SysOp1" << QStringList{"show Panel5"} << true << false;
-    QTest::newRow("Единый Cтандаpт") << "CpHCCc1" << QStringList{"show Panel6"} << true << false;
-    QTest::newRow("Вредные советы") << "N12" << QStringList{"show Panel7"} << true << false;
-    QTest::newRow("Как мир создавался") << "N13" << QStringList{"show Panel8"} << true << false;
+    for (const TextPanel& t : TextPanels())
+        QTest::newRow(qPrintable(t.caption))
+            << t.item << QStringList{QStringLiteral("show ") + t.panel} << true << false;
     QTest::newRow("Помощь") << "N9" << QStringList{"show Form13"} << true << false;
     QTest::newRow("About") << "N7" << QStringList{"show Form12"} << true << false;
 }
@@ -245,13 +237,12 @@ void GalleryTest::everyMenuEntryHasItsEffect()
 void GalleryTest::panelButtonsCloseOnlyTheirOwnPanel()
 {
     OpenEverything();
-    const QList<TButton*> buttons{Form4->Button1, Form4->Button2, Form4->Button3, Form4->Button4,
-                                  Form4->Button5, Form4->Button6, Form4->Button7, Form4->Button8};
     // Every panel's button, in an order that is neither up nor down the stack.
-    for (int n : {3, 8, 1, 6, 2, 7, 4, 5}) {
+    for (int n : PanelOrder({3, 8, 1, 6, 2, 7, 4, 5})) {
+        const TextPanel& t = TextPanels()[n - 1];
         TraceRecorder trace;
-        buttons[n - 1]->Click();
-        COMPARE_STEPS(trace.Only({"show", "hide"}), QStringList{QStringLiteral("hide Panel%1").arg(n)});
+        t.Button()->Click();
+        COMPARE_STEPS(trace.Only({"show", "hide"}), QStringList{QStringLiteral("hide ") + t.panel});
         QVERIFY(Form4->Window()->isVisible());
     }
     QVERIFY(Form12->Window()->isVisible() && Form13->Window()->isVisible());
@@ -299,9 +290,9 @@ void GalleryTest::galleryComesBackExactlyAsLeft()
 
     QCOMPARE(w->pos(), QPoint(200, 100));
     QCOMPARE(w->size(), QSize(500, 400));
-    for (TPanel* p : {Form4->Panel1, Form4->Panel2, Form4->Panel4, Form4->Panel5, Form4->Panel7, Form4->Panel8})
-        QVERIFY2(!p->Visible(), qPrintable(p->Name()));
-    QVERIFY(Form4->Panel3->Visible() && Form4->Panel6->Visible());
+    for (const TextPanel& t : TextPanels())
+        QVERIFY2(t.Panel()->Visible() == (t.Panel() == Form4->Panel3 || t.Panel() == Form4->Panel6),
+                 qPrintable(t.panel));
     QCOMPARE(memo6->verticalScrollBar()->value(), scroll);
     QCOMPARE(memo3->textCursor().anchor(), 50);
     QCOMPARE(memo3->textCursor().position(), 75);
@@ -314,10 +305,8 @@ void GalleryTest::scrollBarsCountOnlyVisibleControls_data()
     QTest::addColumn<bool>("horizontal");
     QTest::addColumn<bool>("vertical");
     // The open panels reach x 569 and y 441.
-    QTest::newRow("all eight at the layout size")
-        << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << QSize(578, 452) << false << false;
-    QTest::newRow("all eight in a small window")
-        << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << QSize(400, 300) << true << true;
+    QTest::newRow("every panel at the layout size") << PanelOrder() << QSize(578, 452) << false << false;
+    QTest::newRow("every panel in a small window") << PanelOrder() << QSize(400, 300) << true << true;
     QTest::newRow("panel 1 in a narrow window") << QList<int>{1} << QSize(380, 470) << true << false;
     QTest::newRow("panel 8 in a low window") << QList<int>{8} << QSize(600, 400) << false << true;
     // The second bar's thickness counts: panel 1 fits the width only without it.
@@ -333,10 +322,8 @@ void GalleryTest::scrollBarsCountOnlyVisibleControls()
     QFETCH(QSize, client);
     QFETCH(bool, horizontal);
     QFETCH(bool, vertical);
-    const QList<TMenuItem*> items{Form4->N10,    Form4->Windows951, Form4->Windows952, Form4->N11,
-                                  Form4->SysOp1, Form4->CpHCCc1,    Form4->N12,        Form4->N13};
     for (int n : open)
-        items[n - 1]->Click();
+        TextPanels()[n - 1].Item()->Click();
     ResizeClient(client);
     QTRY_COMPARE(Form4->ScrollArea()->size(), client);
     QTRY_COMPARE(HorizontalBar(), horizontal);
@@ -348,11 +335,11 @@ void GalleryTest::scrollBarsGoWhenThePanelsClose()
     OpenEverything();
     ResizeClient(QSize(400, 260));
     QTRY_VERIFY(HorizontalBar() && VerticalBar());
-    for (TButton* b : {Form4->Button8, Form4->Button7, Form4->Button6, Form4->Button5, Form4->Button4, Form4->Button3,
-                       Form4->Button2})
-        b->Click();
+    const QList<int> fromTheTop = PanelsFromTheTop();
+    for (int n : fromTheTop.first(fromTheTop.size() - 1))
+        TextPanels()[n - 1].Button()->Click();
     QTRY_VERIFY(HorizontalBar() && VerticalBar()); // panel 1 is still open
-    Form4->Button1->Click();
+    TextPanels().front().Button()->Click();
     QTRY_VERIFY(!HorizontalBar() && !VerticalBar());
 }
 

@@ -1,8 +1,9 @@
-// The eight text panels of the gallery: their layout, how they stack and
+// The text panels of the gallery: their layout, how they stack and
 // unstack, and their read-only texts that keep their place while hidden.
 
 #include "support/GalleryFixture.h"
 #include "support/Support.h"
+#include "support/TextPanels.h"
 
 #include "screens/Unit4.h"
 
@@ -16,52 +17,34 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
-#include <array>
 #include <memory>
 
 namespace {
 
-std::array<TPanel*, 8> Panels()
+int Count()
 {
-    return {Form4->Panel1, Form4->Panel2, Form4->Panel3, Form4->Panel4,
-            Form4->Panel5, Form4->Panel6, Form4->Panel7, Form4->Panel8};
+    return int(TextPanels().size());
 }
-
-std::array<TMemo*, 8> Memos()
+const TextPanel& Text(int n)
 {
-    return {Form4->Memo1, Form4->Memo2, Form4->Memo3, Form4->Memo4,
-            Form4->Memo5, Form4->Memo6, Form4->Memo7, Form4->Memo8};
+    return TextPanels()[n - 1];
 }
-
-std::array<TButton*, 8> Buttons()
-{
-    return {Form4->Button1, Form4->Button2, Form4->Button3, Form4->Button4,
-            Form4->Button5, Form4->Button6, Form4->Button7, Form4->Button8};
-}
-
-// The "Тексты" entry that opens panel n.
-std::array<TMenuItem*, 8> TextItems()
-{
-    return {Form4->N10,    Form4->Windows951, Form4->Windows952, Form4->N11,
-            Form4->SysOp1, Form4->CpHCCc1,    Form4->N12,        Form4->N13};
-}
-
 TPanel* PanelN(int n)
 {
-    return Panels()[n - 1];
+    return Text(n).Panel();
 }
 TButton* ButtonN(int n)
 {
-    return Buttons()[n - 1];
+    return Text(n).Button();
 }
 QPlainTextEdit* EditorN(int n)
 {
-    return qobject_cast<QPlainTextEdit*>(Memos()[n - 1]->Widget());
+    return qobject_cast<QPlainTextEdit*>(Text(n).Memo()->Widget());
 }
 
 void Open(int n)
 {
-    TextItems()[n - 1]->Click();
+    Text(n).Item()->Click();
 }
 void Close(int n)
 {
@@ -86,7 +69,7 @@ void VerifyComposition(const QString& when)
     QWidget* surface = Form4->ClientWidget();
     const QImage shot = Shot(surface);
     QRegion above;
-    for (int n = 8; n >= 1; --n) {
+    for (int n = Count(); n >= 1; --n) {
         TPanel* panel = PanelN(n);
         if (!panel->Visible())
             continue;
@@ -135,7 +118,7 @@ private slots:
     void panelCaptionsNeverShow();
     void openPanelsShowTheirRaisedBevel();
     void textsStartAtTheirFirstLine();
-    void textsOneAndFiveEndInTwoEmptyLines();
+    void textsThatEndInAnEmptyLineShowTwo();
     void storedLinesShowUnbroken();
     void aTextKeepsItsPlaceWhileHidden();
     void editingKeysChangeNothing_data();
@@ -152,8 +135,8 @@ void PanelsTest::panelsAreLaidOutAsDesigned_data()
 {
     QTest::addColumn<int>("n");
     QTest::addColumn<bool>("buttonFirst");
-    for (int n = 1; n <= 8; ++n)
-        QTest::newRow(qPrintable(QString::number(n))) << n << (n == 5 || n == 6 || n == 8);
+    for (int n = 1; n <= Count(); ++n)
+        QTest::newRow(qPrintable(QString::number(n))) << n << Text(n).buttonFirst;
 }
 
 void PanelsTest::panelsAreLaidOutAsDesigned()
@@ -162,7 +145,7 @@ void PanelsTest::panelsAreLaidOutAsDesigned()
     QFETCH(bool, buttonFirst);
 
     TPanel* p = PanelN(n);
-    TMemo* m = Memos()[n - 1];
+    TMemo* m = Text(n).Memo();
     TButton* b = ButtonN(n);
     QVERIFY(!p->Widget()->isVisible());
 
@@ -184,7 +167,7 @@ void PanelsTest::panelsAreLaidOutAsDesigned()
 
 void PanelsTest::memosAreReadOnlyWithAVerticalBarAndWordWrap()
 {
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n <= Count(); ++n) {
         QPlainTextEdit* e = EditorN(n);
         QVERIFY(e->isReadOnly());
         QCOMPARE(e->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -198,11 +181,15 @@ void PanelsTest::memosAreReadOnlyWithAVerticalBarAndWordWrap()
 void PanelsTest::panelsStackInCreationOrderWhateverTheOpeningOrder_data()
 {
     QTest::addColumn<QList<int>>("order");
-    QTest::newRow("in panel order") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8};
-    QTest::newRow("backwards") << QList<int>{8, 7, 6, 5, 4, 3, 2, 1};
-    QTest::newRow("panel 8 first") << QList<int>{8, 1, 2, 3, 4, 5, 6, 7};
-    QTest::newRow("odd then even") << QList<int>{1, 3, 5, 7, 2, 4, 6, 8};
-    QTest::newRow("shuffled") << QList<int>{5, 2, 8, 1, 7, 3, 6, 4};
+    QList<int> odd;
+    for (int n : PanelOrder())
+        if (n % 2)
+            odd << n;
+    QTest::newRow("in panel order") << PanelOrder();
+    QTest::newRow("backwards") << PanelsFromTheTop();
+    QTest::newRow("the last panel first") << PanelOrder({Count()});
+    QTest::newRow("odd then even") << PanelOrder(odd);
+    QTest::newRow("shuffled") << PanelOrder({5, 2, 8, 1, 7, 3, 6, 4});
 }
 
 void PanelsTest::panelsStackInCreationOrderWhateverTheOpeningOrder()
@@ -218,22 +205,22 @@ void PanelsTest::panelsStackInCreationOrderWhateverTheOpeningOrder()
         if (QTest::currentTestFailed())
             return;
     }
-    for (TPanel* p : Panels())
-        QVERIFY(p->Visible());
+    for (const TextPanel& t : TextPanels())
+        QVERIFY2(t.Panel()->Visible(), qPrintable(t.panel));
 }
 
 void PanelsTest::closingAPanelUncoversWhatLiesBeneath_data()
 {
     QTest::addColumn<QList<int>>("order");
-    QTest::newRow("from the top") << QList<int>{8, 7, 6, 5, 4, 3, 2, 1};
-    QTest::newRow("from the bottom") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8};
-    QTest::newRow("shuffled") << QList<int>{4, 8, 1, 6, 3, 7, 2, 5};
+    QTest::newRow("from the top") << PanelsFromTheTop();
+    QTest::newRow("from the bottom") << PanelOrder();
+    QTest::newRow("shuffled") << PanelOrder({4, 8, 1, 6, 3, 7, 2, 5});
 }
 
 void PanelsTest::closingAPanelUncoversWhatLiesBeneath()
 {
     QFETCH(QList<int>, order);
-    for (int n = 1; n <= 8; ++n)
+    for (int n = 1; n <= Count(); ++n)
         Open(n);
     for (int n : order) {
         Close(n);
@@ -259,10 +246,10 @@ void PanelsTest::choosingAnOpenPanelAgainChangesNothing()
 
 void PanelsTest::panelCaptionsNeverShow()
 {
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n <= Count(); ++n) {
         Open(n);
         TPanel* p = PanelN(n);
-        QWidget* memo = Memos()[n - 1]->Widget();
+        QWidget* memo = Text(n).Memo()->Widget();
         // Where the centred caption would be drawn, the memo is all there is.
         const QFontMetrics fm(p->Font().ToQFont());
         const QRect inside = QRect(0, 0, p->Width(), p->Height()).adjusted(1, 1, -1, -1);
@@ -283,9 +270,9 @@ void PanelsTest::openPanelsShowTheirRaisedBevel()
 {
     const QRgb light = ToQColor(clBtnHighlight).rgb();
     const QRgb dark = ToQColor(clBtnShadow).rgb();
-    for (int n = 1; n <= 8; ++n)
+    for (int n = 1; n <= Count(); ++n)
         Open(n);
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n <= Count(); ++n) {
         TPanel* p = PanelN(n);
         const QImage own = Shot(p->Widget());
         const int w = own.width(), h = own.height();
@@ -304,21 +291,21 @@ void PanelsTest::openPanelsShowTheirRaisedBevel()
         QCOMPARE(own.pixel(2, h - 3), ToQColor(clBtnFace).rgb());
     }
     const QImage gallery = Shot(Form4->ClientWidget());
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n <= Count(); ++n) {
         const QRect r = PanelN(n)->BoundsRect();
         QVERIFY2(gallery.pixel(r.left(), r.top() + 200) == light,
                  qPrintable(QStringLiteral("Panel%1 in the gallery").arg(n)));
     }
-    // Where Panel8 ends on the right, its shadow.
-    const QRect last = PanelN(8)->BoundsRect();
+    // Where the last panel, on top of them all, ends on the right, its shadow.
+    const QRect last = PanelN(Count())->BoundsRect();
     QCOMPARE(gallery.pixel(last.right(), last.top() + 200), dark);
 }
 
 void PanelsTest::textsStartAtTheirFirstLine()
 {
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n <= Count(); ++n) {
         Open(n);
-        TMemo* m = Memos()[n - 1];
+        TMemo* m = Text(n).Memo();
         QPlainTextEdit* e = EditorN(n);
         // The stored lines are checked against the text files themselves in
         // the asset tests; here, that the editor shows each of them.
@@ -341,13 +328,15 @@ void PanelsTest::textsStartAtTheirFirstLine()
     }
 }
 
-void PanelsTest::textsOneAndFiveEndInTwoEmptyLines()
+// A text whose last stored line is empty (texts 1 and 5) ends in two empty
+// lines on screen: its own, and the one after the last line end.
+void PanelsTest::textsThatEndInAnEmptyLineShowTwo()
 {
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n <= Count(); ++n) {
         Open(n);
         const QTextBlock last = EditorN(n)->document()->lastBlock();
         const bool twoEmpty = last.text().isEmpty() && last.previous().text().isEmpty();
-        QCOMPARE(twoEmpty, n == 1 || n == 5);
+        QVERIFY2(twoEmpty == Text(n).endsEmpty, qPrintable(Text(n).file));
     }
 }
 
@@ -358,7 +347,7 @@ void PanelsTest::textsOneAndFiveEndInTwoEmptyLines()
 void PanelsTest::storedLinesShowUnbroken()
 {
     QStringList wrapped;
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n <= Count(); ++n) {
         Open(n);
         QPlainTextEdit* e = EditorN(n);
         QAbstractTextDocumentLayout* layout = e->document()->documentLayout();
@@ -451,10 +440,10 @@ void PanelsTest::textCanBeSelectedAndCopiedOnly()
     Open(4);
     QPlainTextEdit* e = EditorN(4);
     e->setFocus();
-    QTest::keyClick(e, Qt::Key_End, Qt::ShiftModifier); // selects the first line
-    QCOMPARE(e->textCursor().selectedText(), QStringLiteral("НАБЛЮДЕНИЕ ОПЫТНОГО ПОЛЬЗОВАТЕЛЯ."));
+    QTest::keyClick(e, Qt::Key_End, Qt::ShiftModifier); // selects the first line, the title
+    QCOMPARE(e->textCursor().selectedText(), Text(4).title);
     QTest::keyClick(e, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("НАБЛЮДЕНИЕ ОПЫТНОГО ПОЛЬЗОВАТЕЛЯ."));
+    QCOMPARE(QGuiApplication::clipboard()->text(), Text(4).title);
 
     // The context menu offers copying and selecting, nothing that edits.
     std::unique_ptr<QMenu> menu(e->createStandardContextMenu());
@@ -472,7 +461,7 @@ void PanelsTest::showingAPanelMovesNoFocus()
     Open(1);
     EditorN(1)->setFocus();
     QTRY_VERIFY(EditorN(1)->hasFocus());
-    for (int n = 2; n <= 8; ++n) {
+    for (int n = 2; n <= Count(); ++n) {
         Open(n);
         QVERIFY2(EditorN(1)->hasFocus(), qPrintable(QStringLiteral("after opening Panel%1").arg(n)));
     }
@@ -482,10 +471,13 @@ void PanelsTest::tabWalksTheOpenPanelsInPanelOrder_data()
 {
     QTest::addColumn<QList<int>>("open");
     QTest::addColumn<QStringList>("walk");
-    QTest::newRow("all eight") << QList<int>{8, 7, 6, 5, 4, 3, 2, 1}
-                               << QStringList{"Memo1", "Button1", "Memo2",   "Button2", "Memo3",   "Button3",
-                                              "Memo4", "Button4", "Button5", "Memo5",   "Button6", "Memo6",
-                                              "Memo7", "Button7", "Button8", "Memo8",   "Memo1"};
+    // Every panel, opened from the top down: each one's pair in its own
+    // order, round to the first again.
+    QStringList everyPair;
+    for (const TextPanel& t : TextPanels())
+        everyPair << (t.buttonFirst ? QStringList{t.button, t.memo} : QStringList{t.memo, t.button});
+    everyPair << everyPair.first();
+    QTest::newRow("all of them") << PanelsFromTheTop() << everyPair;
     QTest::newRow("panels 2 and 5") << QList<int>{5, 2} << QStringList{"Memo2", "Button2", "Button5", "Memo5", "Memo2"};
     QTest::newRow("panel 8 alone") << QList<int>{8} << QStringList{"Button8", "Memo8", "Button8"};
 }

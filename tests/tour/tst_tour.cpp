@@ -8,6 +8,7 @@
 // end; here they must reach every screen and end with 0.
 
 #include "support/Support.h"
+#include "support/TextPanels.h"
 
 #include "screens/Unit2.h"
 #include "screens/Unit3.h"
@@ -93,14 +94,11 @@ void Visit(bool throughOk)
 
     ShowAndPaint(
         Form4, [] { Form3->Button1->Click(); }, "the gallery");
-    const std::vector<TMenuItem*> texts{Form4->N10,    Form4->Windows951, Form4->Windows952, Form4->N11,
-                                        Form4->SysOp1, Form4->CpHCCc1,    Form4->N12,        Form4->N13};
-    for (TMenuItem* item : texts)
-        item->Click();
+    for (const TextPanel& t : TextPanels())
+        t.Item()->Click();
     Form4->Window()->repaint();
-    for (TButton* read : {Form4->Button8, Form4->Button7, Form4->Button6, Form4->Button5, Form4->Button4,
-                          Form4->Button3, Form4->Button2, Form4->Button1})
-        read->Click();
+    for (int n : PanelsFromTheTop())
+        TextPanels()[n - 1].Button()->Click();
     ShowAndPaint(
         Form13, [] { Form4->N9->Click(); }, "Help");
     ShowAndPaint(
