@@ -333,8 +333,17 @@ void TApplication::MakeWidgetsAhead()
     for (TForm* f : forms_) {
         if (f->HandleAllocated())
             continue;
-        f->HandleNeeded();
-        QTimer::singleShot(0, qApp, [this] { MakeWidgetsAhead(); });
+        // Through the boundary like any handler: memory running out here is
+        // boxed, not the end of the process. After a failure nothing more is
+        // made ahead; a screen still without widgets makes them when shown.
+        bool made = false;
+        EventBoundary::Run([f, &made] {
+            f->HandleNeeded();
+            made = true;
+            Trace::Step(QStringLiteral("ahead"), f->Name());
+        });
+        if (made)
+            QTimer::singleShot(0, qApp, [this] { MakeWidgetsAhead(); });
         return;
     }
 }

@@ -37,6 +37,13 @@ public:
     void Poke() { Trace::Step(QStringLiteral("poked"), Name()); }
 };
 
+// A screen that is built, but whose widgets cannot be made: memory runs out
+// as they are.
+class WidgetlessScreen : public Screen {
+protected:
+    void CreateWidget() override { throw std::bad_alloc(); }
+};
+
 // A click that comes the way the window system delivers it, through the
 // window, where a modal box can refuse it.
 void UserClick(TButton* button)
@@ -96,6 +103,25 @@ public:
                 a->Window()->close(); // as the frame's close button
                 Trace::Step(QStringLiteral("visible"), a->Window()->isVisible() ? QStringLiteral("A") : QString());
             });
+            return Application->Run();
+        });
+        // Run as the program runs: after the main screen's first paint the
+        // other screens' widgets are made ahead, and B's cannot be. Once the
+        // box is dismissed the main screen is closed.
+        RegisterScenario(QStringLiteral("failure-made-ahead"), [] {
+            Application->Initialize();
+            Application->SetTitle(QStringLiteral("Quib"));
+            Screen* a = nullptr;
+            WidgetlessScreen* b = nullptr;
+            Screen* c = nullptr;
+            Application->CreateForm(a);
+            Application->CreateForm(b);
+            Application->CreateForm(c);
+            TraceToStdout([a](const QString& step, const QString&) {
+                if (step == QLatin1String("dismiss"))
+                    QTimer::singleShot(0, [a] { a->Close(); });
+            });
+            BoxDismisser boxes;
             return Application->Run();
         });
         RegisterScenario(QStringLiteral("end-at-once-in-handler"), [] {
@@ -166,6 +192,23 @@ private slots:
         QCOMPARE(text, QStringLiteral("Файл s_ys2.rlk не найден."));
         COMPARE_STEPS(trace.Only({"step", "exception", "dismiss"}),
                       (QStringList{"step 1", "exception Файл s_ys2.rlk не найден.", "dismiss ExceptionBox"}));
+    }
+
+    // Memory running out while widgets are made ahead, outside any handler,
+    // is boxed like a failure in one; nothing more is made ahead, and the
+    // program goes on until it ends through the exit path.
+    void failureWhileWidgetsAreMadeAheadIsBoxed()
+    {
+        const ChildResult r = RunChild(QStringLiteral("failure-made-ahead"));
+        QVERIFY2(r.exitCode == 0, qPrintable(QStringLiteral("exit %1: %2").arg(r.exitCode).arg(r.stderrText)));
+        const QStringList kinds{"show", "ahead", "exception", "dismiss", "destroy", "exit"};
+        QStringList steps;
+        for (const QString& s : r.steps)
+            if (kinds.contains(s.section(QLatin1Char(' '), 0, 0)))
+                steps << s;
+        COMPARE_STEPS(steps,
+                      (QStringList{"show A", "exception std::bad_alloc.", "dismiss ExceptionBox", "destroy C",
+                                   "destroy B", "destroy A", "exit 0"}));
     }
 
     void messageBoxIsDismissedByEveryUsualWay_data()
