@@ -328,7 +328,7 @@ int TApplication::Run()
 
 void TApplication::MakeWidgetsAhead()
 {
-    if (exiting_ || EventBoundary::Closed())
+    if (exiting_ || terminated_ || EventBoundary::Closed())
         return;
     for (TForm* f : forms_) {
         if (f->HandleAllocated())
@@ -352,7 +352,14 @@ void TApplication::Terminate()
 {
     // Posted: the running handler finishes first.
     QMetaObject::invokeMethod(
-        qApp, [] { QApplication::exit(0); }, Qt::QueuedConnection);
+        qApp,
+        [this] {
+            // Taken by the loop: what else is queued in this turn is not
+            // the program's work any more.
+            terminated_ = true;
+            QApplication::exit(0);
+        },
+        Qt::QueuedConnection);
 }
 
 void TApplication::EndAtOnce(int exitCode)
