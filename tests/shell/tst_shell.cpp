@@ -4,6 +4,8 @@
 #include "support/SmallScreens.h"
 #include "support/Support.h"
 
+#include "shell/Boxes.h"
+
 #include <QBackingStore>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -44,6 +46,19 @@ protected:
     void CreateWidget() override { throw std::bad_alloc(); }
 };
 
+// What a box shows beside its text.
+QString IconName(QMessageBox::Icon icon)
+{
+    switch (icon) {
+    case QMessageBox::NoIcon: return QStringLiteral("none");
+    case QMessageBox::Information: return QStringLiteral("information");
+    case QMessageBox::Warning: return QStringLiteral("warning");
+    case QMessageBox::Critical: return QStringLiteral("critical");
+    case QMessageBox::Question: return QStringLiteral("question");
+    }
+    return QStringLiteral("unknown");
+}
+
 // A click that comes the way the window system delivers it, through the
 // window, where a modal box can refuse it.
 void UserClick(TButton* button)
@@ -77,8 +92,11 @@ public:
             holder.setInterval(20);
             QObject::connect(&holder, &QTimer::timeout, [&] {
                 QWidget* box = QApplication::activeModalWidget();
-                if (box && clock.elapsed() >= 10 * 30)
+                if (box && clock.elapsed() >= 10 * 30) {
+                    if (auto* mb = qobject_cast<QMessageBox*>(box))
+                        Trace::Step(QStringLiteral("icon"), IconName(mb->icon()));
                     QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+                }
             });
             holder.start();
             clock.start();
@@ -209,6 +227,43 @@ private slots:
         COMPARE_STEPS(steps,
                       (QStringList{"show A", "exception std::bad_alloc.", "dismiss ExceptionBox", "destroy C",
                                    "destroy B", "destroy A", "exit 0"}));
+    }
+
+    // The message box shows no icon; the exception box the error icon (the
+    // start-up failure box's is read in its own test).
+    void boxesShowTheirIcons_data()
+    {
+        QTest::addColumn<bool>("failure");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("message box") << false << "none";
+        QTest::newRow("exception box") << true << "critical";
+    }
+    void boxesShowTheirIcons()
+    {
+        QFETCH(bool, failure);
+        QFETCH(QString, icon);
+        Screen* s = nullptr;
+        Application->CreateForm(s);
+        auto* button = new TButton(s, s, {.Name = QStringLiteral("Button1")});
+        button->OnClick = [failure](TObject*) {
+            if (failure)
+                throw Exception(QStringLiteral("Файл не найден"));
+            ShowMessage(QStringLiteral("Привет"));
+        };
+        s->Show();
+        QString seen;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QMessageBox* box = Boxes::Current()) {
+                poll.stop();
+                seen = IconName(box->icon());
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        poll.start();
+        button->Click();
+        QCOMPARE(seen, icon);
     }
 
     void messageBoxIsDismissedByEveryUsualWay_data()
@@ -398,7 +453,8 @@ private slots:
         QVERIFY2(failures.first().contains(QRegularExpression(text)), qPrintable(failures.first()));
         // No handler runs while the box is up; the screen that failed is not
         // registered; the one built before it is destroyed.
-        COMPARE_STEPS(r.steps.mid(r.steps.indexOf(failures.first()) + 1), (QStringList{"destroy A", "exit 1"}));
+        COMPARE_STEPS(r.steps.mid(r.steps.indexOf(failures.first()) + 1),
+                      (QStringList{"icon critical", "destroy A", "exit 1"}));
         QVERIFY(r.steps.filter(QStringLiteral("show")).isEmpty());
     }
 
