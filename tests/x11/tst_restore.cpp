@@ -152,6 +152,9 @@ private slots:
         QTest::addColumn<QString>("restoredBy");
         QTest::newRow("the entry") << "entry";
         QTest::newRow("the active screen") << "B";
+        // Openbox gives the focus to the screen it brought back once that is
+        // mapped again, which may come after the program's own activation.
+        QTest::newRow("another screen") << "A";
     }
     void restoredProgramActivatesTheScreenThatWasActive()
     {
