@@ -328,13 +328,22 @@ int TApplication::Run()
 
 void TApplication::MakeWidgetsAhead()
 {
-    if (exiting_ || EventBoundary::Closed())
+    if (exiting_ || terminated_ || EventBoundary::Closed())
         return;
     for (TForm* f : forms_) {
         if (f->HandleAllocated())
             continue;
-        f->HandleNeeded();
-        QTimer::singleShot(0, qApp, [this] { MakeWidgetsAhead(); });
+        // Through the boundary like any handler: memory running out here is
+        // boxed, not the end of the process. After a failure nothing more is
+        // made ahead; a screen still without widgets makes them when shown.
+        bool made = false;
+        EventBoundary::Run([f, &made] {
+            f->HandleNeeded();
+            made = true;
+            Trace::Step(QStringLiteral("ahead"), f->Name());
+        });
+        if (made)
+            QTimer::singleShot(0, qApp, [this] { MakeWidgetsAhead(); });
         return;
     }
 }
@@ -343,7 +352,14 @@ void TApplication::Terminate()
 {
     // Posted: the running handler finishes first.
     QMetaObject::invokeMethod(
-        qApp, [] { QApplication::exit(0); }, Qt::QueuedConnection);
+        qApp,
+        [this] {
+            // Taken by the loop: what else is queued in this turn is not
+            // the program's work any more.
+            terminated_ = true;
+            QApplication::exit(0);
+        },
+        Qt::QueuedConnection);
 }
 
 void TApplication::EndAtOnce(int exitCode)

@@ -65,7 +65,7 @@ void InvertDottedFrame(QImage& image, const QRect& r)
 } // namespace
 
 TBitBtn::TBitBtn(TComponent* owner, TWinControl* parent, const TProps& p)
-    : TButton(owner, parent, p, new GlyphButton(this))
+    : TButton(owner, parent, p, [this] { return new GlyphButton(this); })
 {
     const QByteArray record = GlyphRecord(p.Picture);
     if (record.isEmpty())

@@ -143,23 +143,19 @@ TButton::TButton(TComponent* owner, TWinControl* parent, const TProps& p)
 {
 }
 
-TButton::TButton(TComponent* owner, TWinControl* parent, const TProps& p, ClassicPushButton* b)
+TButton::TButton(TComponent* owner, TWinControl* parent, const TProps& p, std::function<ClassicPushButton*()> make)
     : TWinControl(owner, parent, p, 75, 25)
-    , premade_(b)
+    , make_(std::move(make))
 {
     if (parent_ && parent_->HandleAllocated())
         CreateWidgetTree();
 }
 
-TButton::~TButton()
-{
-    delete premade_;
-}
+TButton::~TButton() = default;
 
 void TButton::CreateWidget()
 {
-    ClassicPushButton* b = premade_ ? premade_ : new ClassicPushButton(caption_);
-    premade_ = nullptr;
+    ClassicPushButton* b = make_ ? make_() : new ClassicPushButton(caption_);
     b->setAutoDefault(false);
     b->setDefault(false);
     AttachWidget(b, true);

@@ -34,12 +34,13 @@ public:
     void Click(); // as a user's click: through the event boundary
 
 protected:
-    // For kinds of button that draw their own face.
-    TButton(TComponent* owner, TWinControl* parent, const TProps& props, ClassicPushButton* button);
+    // For kinds of button that draw their own face: `make` makes the
+    // widget when the screen's widgets are made.
+    TButton(TComponent* owner, TWinControl* parent, const TProps& props, std::function<ClassicPushButton*()> make);
     void CreateWidget() override;
 
 private:
-    ClassicPushButton* premade_ = nullptr; // a face-drawing button, until placed
+    std::function<ClassicPushButton*()> make_;
 };
 
 class TEdit : public TWinControl {

@@ -145,14 +145,36 @@ QImage SmallCard()
     return card;
 }
 
-QImage Drawn(TGraphic& graphic, QSize canvas, QPoint at, int scale = 1)
+// A canvas `scale` times the size, scaled by the painter or, for a display
+// of more than one device pixel per pixel, by the canvas's own ratio.
+enum class ScaledBy { Painter, Canvas };
+
+QImage Canvas(QSize size, qreal scale, ScaledBy by)
 {
-    QImage out(canvas * scale, QImage::Format_RGB32);
+    QImage out(size * scale, QImage::Format_RGB32);
     out.fill(Qt::black);
-    QPainter p(&out);
-    p.scale(scale, scale);
-    graphic.Draw(p, at.x(), at.y());
+    if (by == ScaledBy::Canvas)
+        out.setDevicePixelRatio(scale);
     return out;
+}
+
+template <class DrawFn>
+QImage DrawnOn(QSize canvas, qreal scale, ScaledBy by, DrawFn draw)
+{
+    QImage out = Canvas(canvas, scale, by);
+    {
+        QPainter p(&out);
+        if (by == ScaledBy::Painter)
+            p.scale(scale, scale);
+        draw(p);
+    }
+    out.setDevicePixelRatio(1);
+    return out;
+}
+
+QImage Drawn(TGraphic& graphic, QSize canvas, QPoint at, qreal scale = 1, ScaledBy by = ScaledBy::Painter)
+{
+    return DrawnOn(canvas, scale, by, [&](QPainter& p) { graphic.Draw(p, at.x(), at.y()); });
 }
 
 const char* const kShippedJpegs[] = {"splash.jpg", "form7.jpg", "form8.jpg", "form9.jpg", "form10.jpg", "form11.jpg"};
@@ -450,33 +472,37 @@ private slots:
     void shouldDrawBitmapsAsQtReadsThem_data()
     {
         QTest::addColumn<QByteArray>("bmp");
-        QTest::addColumn<int>("scale");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<ScaledBy>("by");
         const QByteArray form6 = ReadFile(QStringLiteral(":/pictures/form6.bmp"));
-        QTest::newRow("Form6's picture") << form6 << 1;
-        QTest::newRow("Form6's picture at twice the scale") << form6 << 2;
-        QTest::newRow("rows stored top-down") << MakeBmp(SmallCard(), true) << 1;
-        QTest::newRow("rows stored top-down, twice the scale") << MakeBmp(SmallCard(), true) << 2;
+        QTest::newRow("Form6's picture") << form6 << 1.0 << ScaledBy::Painter;
+        // Scaled by a whole number, the upright and the mirrored draw pick the
+        // same pixels; by a fraction they part at the seams.
+        for (const qreal scale : {1.25, 1.5, 1.75, 2.0, 2.5})
+            QTest::addRow("Form6's picture at %g the scale", scale) << form6 << scale << ScaledBy::Painter;
+        for (const qreal scale : {1.25, 1.5, 2.0})
+            QTest::addRow("Form6's picture, %g device pixels a pixel", scale) << form6 << scale << ScaledBy::Canvas;
+        QTest::newRow("rows stored top-down") << MakeBmp(SmallCard(), true) << 1.0 << ScaledBy::Painter;
+        QTest::newRow("rows stored top-down, twice the scale")
+            << MakeBmp(SmallCard(), true) << 2.0 << ScaledBy::Painter;
+        QTest::newRow("rows stored top-down, 1.5 the scale") << MakeBmp(SmallCard(), true) << 1.5 << ScaledBy::Painter;
     }
 
     // Drawn from the stored rows or from the pixels read: the same picture
-    // as Qt's own reader makes of the file, pixel for pixel, at any offset.
+    // as Qt's own reader makes of the file, pixel for pixel, at any offset
+    // and any scale.
     void shouldDrawBitmapsAsQtReadsThem()
     {
         QFETCH(QByteArray, bmp);
-        QFETCH(int, scale);
+        QFETCH(qreal, scale);
+        QFETCH(ScaledBy, by);
         QImage read;
         QVERIFY(read.loadFromData(bmp, "BMP"));
         const QSize canvas = read.size() + QSize(4, 3);
-        QImage expected(canvas * scale, QImage::Format_RGB32);
-        expected.fill(Qt::black);
-        {
-            QPainter p(&expected);
-            p.scale(scale, scale);
-            p.drawImage(QPoint(3, 2), read);
-        }
+        const QImage expected = DrawnOn(canvas, scale, by, [&](QPainter& p) { p.drawImage(QPoint(3, 2), read); });
         TBitmap bitmap(bmp);
         QCOMPARE(QSize(bitmap.Width(), bitmap.Height()), read.size());
-        QCOMPARE(Drawn(bitmap, canvas, {3, 2}, scale), expected);
+        QCOMPARE(Drawn(bitmap, canvas, {3, 2}, scale, by), expected);
         QCOMPARE(bitmap.Image().convertToFormat(QImage::Format_RGB32), read.convertToFormat(QImage::Format_RGB32));
     }
 

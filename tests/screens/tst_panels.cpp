@@ -125,6 +125,8 @@ private slots:
     void editingKeysChangeNothing();
     void textCanBeSelectedAndCopiedOnly();
     void showingAPanelMovesNoFocus();
+    void closingThePanelWithTheFocusHandsItToTheGallery_data();
+    void closingThePanelWithTheFocusHandsItToTheGallery();
     void tabWalksTheOpenPanelsInPanelOrder_data();
     void tabWalksTheOpenPanelsInPanelOrder();
 };
@@ -465,6 +467,34 @@ void PanelsTest::showingAPanelMovesNoFocus()
         Open(n);
         QVERIFY2(EditorN(1)->hasFocus(), qPrintable(QStringLiteral("after opening Panel%1").arg(n)));
     }
+}
+
+// A panel that goes while its text or its button has the focus hands the
+// focus to the gallery itself, not to the next control in another open panel
+// (where the toolkit would put it), and never leaves it on a hidden control.
+void PanelsTest::closingThePanelWithTheFocusHandsItToTheGallery_data()
+{
+    QTest::addColumn<bool>("onTheText");
+    QTest::newRow("its button, pressed by Space") << false;
+    QTest::newRow("its text, the panel closed by its button") << true;
+}
+
+void PanelsTest::closingThePanelWithTheFocusHandsItToTheGallery()
+{
+    QFETCH(bool, onTheText);
+    Open(3);
+    Open(2);
+    Open(4);
+    QWidget* holder = onTheText ? static_cast<QWidget*>(EditorN(2)) : ButtonN(2)->Widget();
+    holder->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(holder->hasFocus());
+    if (onTheText)
+        Close(2);
+    else
+        QTest::keyClick(holder, Qt::Key_Space);
+    QVERIFY(!PanelN(2)->Widget()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), Form4->Window());
+    QVERIFY(PanelN(3)->Widget()->isVisible() && PanelN(4)->Widget()->isVisible());
 }
 
 void PanelsTest::tabWalksTheOpenPanelsInPanelOrder_data()

@@ -4,17 +4,22 @@
 
 #include "support/Support.h"
 
+#include "shell/ApplicationWindow.h"
+
 #include "screens/Unit1.h"
 #include "screens/Unit2.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <csignal>
 
 namespace {
 
@@ -41,6 +46,31 @@ bool Forbidden()
     return c && c->shape() == Qt::ForbiddenCursor;
 }
 
+// Sees the splash's first paint and names every widget that is there and
+// belongs neither to the splash nor to the taskbar entry.
+class FirstPaintCensus : public QObject {
+public:
+    FirstPaintCensus() { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Paint || !o->isWidgetType() || !Form1 || !Form1->HandleAllocated())
+            return false;
+        QWidget* splash = Form1->Window();
+        if (o != splash && !splash->isAncestorOf(static_cast<QWidget*>(o)))
+            return false;
+        qApp->removeEventFilter(this);
+        Trace::Step(QStringLiteral("painted"), Form1->Name());
+        for (QWidget* w : QApplication::allWidgets())
+            if (w != splash && !splash->isAncestorOf(w) && w != Application->AppWindow())
+                Trace::Step(
+                    QStringLiteral("stray"),
+                    QStringLiteral("%1 %2").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName()));
+        return false;
+    }
+};
+
 const QStringList kScreenSteps{QStringLiteral("show"), QStringLiteral("hide"),    QStringLiteral("decode"),
                                QStringLiteral("drag"), QStringLiteral("enddrag"), QStringLiteral("exit")};
 
@@ -58,10 +88,115 @@ public:
             QTimer::singleShot(300, [] { Form1->Window()->close(); });
             return Application->Run();
         });
+        // The program as main() runs it. At the splash's first tick, which
+        // screens have their widgets; or, with QUIB_END_AT naming a step
+        // ("ahead Form7"), the program ends there, by QUIB_END: "close" (a
+        // close request on the splash, the orderly end) or "log-off" (the
+        // end at once).
+        RegisterScenario(QStringLiteral("run"), [] {
+            const QString endAt = qEnvironmentVariable("QUIB_END_AT");
+            const QString how = qEnvironmentVariable("QUIB_END");
+            TraceToStdout([endAt, how](const QString& step, const QString& target) {
+                if (endAt.isEmpty() || step + QLatin1Char(' ') + target != endAt)
+                    return;
+                // As the user's request comes: between two turns of the loop.
+                QTimer::singleShot(0, [how] {
+                    Trace::Step(QStringLiteral("mark"), QStringLiteral("end"));
+                    if (how == QLatin1String("close"))
+                        Form1->Close();
+                    else
+                        std::raise(SIGTERM);
+                });
+            });
+            BoxDismisser boxes; // the start-up failure box, when the setting is wrong
+            new FirstPaintCensus;
+            StartTour();
+            Form1->startup->SetOnTimer([](TObject*) {
+                Trace::Step(QStringLiteral("tick"), Form1->startup->Name());
+                for (TForm* f : Application->Forms())
+                    if (f->HandleAllocated())
+                        Trace::Step(QStringLiteral("made"), f->Name());
+                Application->EndAtOnce(0);
+            });
+            return Application->Run();
+        });
     }
 
 private slots:
     void cleanup() { EndTour(); }
+
+    // Through the real run loop: at the splash's first paint no widget but
+    // its own and the taskbar entry's exists; the other twelve screens'
+    // widgets are made after it, one screen per turn of the loop, all before
+    // the splash's tick.
+    void otherScreensMakeTheirWidgetsAfterTheSplashIsPaintedAndBeforeItsTick()
+    {
+        const ChildResult r = RunChild(QStringLiteral("run"));
+        QVERIFY2(r.exitCode == 0, qPrintable(QStringLiteral("exit %1: %2").arg(r.exitCode).arg(r.stderrText)));
+        QCOMPARE(r.steps.filter(QRegularExpression(QStringLiteral("^stray "))), QStringList());
+        const qsizetype painted = r.steps.indexOf(QStringLiteral("painted Form1"));
+        const qsizetype tick = r.steps.indexOf(QStringLiteral("tick startup"));
+        QVERIFY2(painted >= 0 && tick > painted, qPrintable(r.steps.join(u'\n')));
+        QStringList ahead;
+        QStringList made;
+        for (int n = 2; n <= 13; ++n)
+            ahead << QStringLiteral("ahead Form%1").arg(n);
+        for (int n = 1; n <= 13; ++n)
+            made << QStringLiteral("made Form%1").arg(n);
+        COMPARE_STEPS(r.steps.mid(painted, tick - painted).filter(QRegularExpression(QStringLiteral("^ahead "))),
+                      ahead);
+        COMPARE_STEPS(r.steps.mid(tick + 1, 13), made);
+    }
+
+    // Ended half-way through the making ahead, the program stops making: at
+    // most the turn already queued when the end was asked for still runs
+    // (the orderly end waits for the loop to take its request; a log-off is
+    // noticed when the loop reads its signal), nothing once the exit path
+    // has begun, and that path destroys every screen.
+    void makingAheadStopsWhenTheProgramEnds_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("turnsAfter"); // screens still made after the end was asked for, at most
+        QTest::newRow("a close request on the splash") << "close" << 1;
+        QTest::newRow("log-off") << "log-off" << 3;
+    }
+    void makingAheadStopsWhenTheProgramEnds()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, turnsAfter);
+        const ChildResult r = RunChild(QStringLiteral("run"),
+                                       {QStringLiteral("QUIB_END_AT=ahead Form7"), QStringLiteral("QUIB_END=") + how});
+        QVERIFY2(r.exitCode == 0, qPrintable(QStringLiteral("exit %1: %2").arg(r.exitCode).arg(r.stderrText)));
+        const qsizetype mark = r.steps.indexOf(QStringLiteral("mark end"));
+        const qsizetype exitPath = r.steps.indexOf(QStringLiteral("destroy Form13"));
+        QVERIFY2(mark > 0 && exitPath > mark, qPrintable(r.steps.join(u'\n')));
+        QVERIFY(!r.steps.contains(QStringLiteral("tick startup")));
+        const qsizetype after =
+            r.steps.mid(mark, exitPath - mark).filter(QRegularExpression(QStringLiteral("^ahead "))).size();
+        QVERIFY2(after <= turnsAfter, qPrintable(r.steps.join(u'\n')));
+        QStringList expected;
+        for (int n = 13; n >= 1; --n)
+            expected << QStringLiteral("destroy Form%1").arg(n);
+        COMPARE_STEPS(r.steps.mid(exitPath), expected << QStringLiteral("exit 0"));
+    }
+
+    // A setting that stops start-up: its box, the screens built so far
+    // destroyed, and the loop never runs.
+    void failedStartUpNeverRunsTheLoop()
+    {
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Quib")));
+        QFile ini(home.filePath(QStringLiteral("Quib/Quib.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[General]\nGatePassword=trampel\n");
+        ini.close();
+        const ChildResult r = RunChild(QStringLiteral("run"), {QStringLiteral("XDG_CONFIG_HOME=") + home.path()});
+        QCOMPARE(r.exitCode, 1);
+        const QStringList failures = r.steps.filter(QRegularExpression(QStringLiteral("^startup-failure ")));
+        QCOMPARE(failures.size(), 1);
+        COMPARE_STEPS(r.steps.mid(r.steps.indexOf(failures.first()) + 1), (QStringList{"destroy Form1", "exit 1"}));
+        QVERIFY(r.steps.filter(QRegularExpression(QStringLiteral("^(show|ahead|painted|tick) "))).isEmpty());
+    }
 
     // Every screen is built at start-up, but only the splash makes its
     // widgets before its first paint.

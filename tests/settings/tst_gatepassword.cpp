@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <optional>
 #include <sodium.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -24,10 +25,10 @@ QString Argon2iHashOf(const QByteArray& word)
     return QString::fromLatin1(out);
 }
 
-QString Argon2idHashOf(const QByteArray& word)
+QString Argon2idHashOf(const QByteArray& word, std::size_t memory = 8 * 1024 * 1024)
 {
     char out[crypto_pwhash_argon2id_STRBYTES];
-    if (sodium_init() < 0 || crypto_pwhash_argon2id_str(out, word.constData(), word.size(), 2, 8 * 1024 * 1024) != 0)
+    if (sodium_init() < 0 || crypto_pwhash_argon2id_str(out, word.constData(), word.size(), 2, memory) != 0)
         return {};
     return QString::fromLatin1(out);
 }
@@ -60,12 +61,17 @@ public:
     GatePasswordTest()
     {
         qputenv("XDG_CONFIG_HOME", home_.path().toLocal8Bit());
-        // The shipped word checked with too little memory left for the hash's
-        // 19 MiB: exit code 3 when the check raised, 4 when it said "another
-        // word", 5 when it let the word in.
+        // The right word checked against a hash of QUIB_HASH_MIB MiB (the
+        // shipped one, 19 MiB, when unset) with only QUIB_LEFT_MIB MiB of
+        // address space left: exit code 3 when the check raised, 4 when it
+        // said "another word", 5 when it let the word in.
         RegisterScenario(QStringLiteral("check-without-memory"), [] {
-            const TGatePassword gate = TGatePassword::FromHash(TGatePassword::ShippedHash(), QStringLiteral("shipped"));
-            const rlimit limit{MappedBytes() + 8 * 1024 * 1024, RLIM_INFINITY};
+            const int hashMiB = qEnvironmentVariableIntValue("QUIB_HASH_MIB");
+            const TGatePassword gate = TGatePassword::FromHash(
+                hashMiB > 0 ? Argon2idHashOf("trampel", std::size_t(hashMiB) << 20) : TGatePassword::ShippedHash(),
+                QStringLiteral("configured"));
+            const rlimit limit{MappedBytes() + (rlim_t(qEnvironmentVariableIntValue("QUIB_LEFT_MIB")) << 20),
+                               RLIM_INFINITY};
             if (setrlimit(RLIMIT_AS, &limit) != 0)
                 return 99;
             try {
@@ -117,7 +123,7 @@ private slots:
     void valuesFromTheFile_data()
     {
         QTest::addColumn<QByteArray>("ini"); // null: no file at all
-        QTest::addColumn<QString>("opens"); // the word let in, when the value serves
+        QTest::addColumn<QString>("opens"); // the word let in, when the value serves (empty: not checked)
         QTest::addColumn<QString>("complaint"); // otherwise, what the user is told is wrong
         const QByteArray shipped = TGatePassword::ShippedHash().toLatin1();
         const QByteArray argon2i = Argon2iHashOf("Пароль").toLatin1();
@@ -182,6 +188,15 @@ private slots:
                                          << QString() << "слишком дорогой";
         QTest::newRow("a thousand passes")
             << "GatePassword=" + QByteArray(shipped).replace("t=2", "t=1000") << QString() << "слишком дорогой";
+        // The cap itself is allowed; just past it is not. Hashes with these
+        // costs are judged on their parameters: the tag is no word's.
+        auto withCost = [&shipped](const char* parameters) {
+            return "GatePassword=" + QByteArray(shipped).replace("m=19456,t=2,p=1", parameters);
+        };
+        QTest::newRow("cost at the cap") << withCost("m=1048560,t=1,p=1") << QString() << QString();
+        QTest::newRow("cost one over the cap") << withCost("m=1048561,t=1,p=1") << QString() << "слишком дорогой";
+        QTest::newRow("lanes bring it to the cap") << withCost("m=507904,t=2,p=1024") << QString() << QString();
+        QTest::newRow("lanes take it just over") << withCost("m=507905,t=2,p=1024") << QString() << "слишком дорогой";
         // Under the cap by memory times passes alone; the lanes take it over.
         QTest::newRow("many lanes") << "GatePassword="
                 + QByteArray(shipped).replace("m=19456,t=2,p=1", "m=500000,t=2,p=2000")
@@ -203,9 +218,16 @@ private slots:
         QSettings settings(path, QSettings::IniFormat);
 
         if (complaint.isEmpty()) {
-            const TGatePassword gate = TGatePassword::FromSettings(settings);
-            QVERIFY(gate.Matches(opens));
-            QVERIFY(!gate.Matches(opens + QLatin1Char(' ')));
+            std::optional<TGatePassword> gate;
+            try {
+                gate.emplace(TGatePassword::FromSettings(settings));
+            } catch (const EGatePasswordError& e) {
+                QFAIL(qPrintable(QStringLiteral("refused: ") + e.Message()));
+            }
+            if (opens.isEmpty())
+                return;
+            QVERIFY(gate->Matches(opens));
+            QVERIFY(!gate->Matches(opens + QLatin1Char(' ')));
             return;
         }
         QElapsedTimer clock;
@@ -293,9 +315,20 @@ private slots:
         QVERIFY2(r.exitCode == 10, qPrintable(QStringLiteral("exit %1 %2").arg(r.exitCode).arg(r.stderrText)));
     }
 
-    // A check that cannot be made is a failure, not another word.
+    // A check that cannot be made is a failure, not another word: whatever
+    // memory the hash in force needs, the shipped hash's or a heavier one's
+    // (with enough left for the shipped hash's 19 MiB, not for its own).
+    void checkWithoutMemoryRaises_data()
+    {
+        QTest::addColumn<int>("hashMiB");
+        QTest::addColumn<int>("leftMiB");
+        QTest::newRow("the shipped hash") << 0 << 8;
+        QTest::newRow("a heavier configured hash") << 64 << 40;
+    }
     void checkWithoutMemoryRaises()
     {
+        QFETCH(int, hashMiB);
+        QFETCH(int, leftMiB);
 #if defined(__SANITIZE_ADDRESS__)
         QSKIP("AddressSanitizer reserves more address space than any limit leaves");
 #elif defined(__has_feature)
@@ -303,7 +336,9 @@ private slots:
         QSKIP("AddressSanitizer reserves more address space than any limit leaves");
 #endif
 #endif
-        const ChildResult r = RunChild(QStringLiteral("check-without-memory"));
+        const ChildResult r = RunChild(
+            QStringLiteral("check-without-memory"),
+            {QStringLiteral("QUIB_HASH_MIB=%1").arg(hashMiB), QStringLiteral("QUIB_LEFT_MIB=%1").arg(leftMiB)});
         QVERIFY2(r.exitCode == 3, qPrintable(QStringLiteral("exit %1 %2").arg(r.exitCode).arg(r.stderrText)));
         QCOMPARE(r.steps, QStringList{QStringLiteral("raised Пароль не удалось проверить: не хватило памяти")});
     }

@@ -4,6 +4,8 @@
 #include "support/SmallScreens.h"
 #include "support/Support.h"
 
+#include "shell/Boxes.h"
+
 #include <QBackingStore>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -36,6 +38,26 @@ public:
     }
     void Poke() { Trace::Step(QStringLiteral("poked"), Name()); }
 };
+
+// A screen that is built, but whose widgets cannot be made: memory runs out
+// as they are.
+class WidgetlessScreen : public Screen {
+protected:
+    void CreateWidget() override { throw std::bad_alloc(); }
+};
+
+// What a box shows beside its text.
+QString IconName(QMessageBox::Icon icon)
+{
+    switch (icon) {
+    case QMessageBox::NoIcon: return QStringLiteral("none");
+    case QMessageBox::Information: return QStringLiteral("information");
+    case QMessageBox::Warning: return QStringLiteral("warning");
+    case QMessageBox::Critical: return QStringLiteral("critical");
+    case QMessageBox::Question: return QStringLiteral("question");
+    }
+    return QStringLiteral("unknown");
+}
 
 // A click that comes the way the window system delivers it, through the
 // window, where a modal box can refuse it.
@@ -70,8 +92,11 @@ public:
             holder.setInterval(20);
             QObject::connect(&holder, &QTimer::timeout, [&] {
                 QWidget* box = QApplication::activeModalWidget();
-                if (box && clock.elapsed() >= 10 * 30)
+                if (box && clock.elapsed() >= 10 * 30) {
+                    if (auto* mb = qobject_cast<QMessageBox*>(box))
+                        Trace::Step(QStringLiteral("icon"), IconName(mb->icon()));
                     QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+                }
             });
             holder.start();
             clock.start();
@@ -96,6 +121,25 @@ public:
                 a->Window()->close(); // as the frame's close button
                 Trace::Step(QStringLiteral("visible"), a->Window()->isVisible() ? QStringLiteral("A") : QString());
             });
+            return Application->Run();
+        });
+        // Run as the program runs: after the main screen's first paint the
+        // other screens' widgets are made ahead, and B's cannot be. Once the
+        // box is dismissed the main screen is closed.
+        RegisterScenario(QStringLiteral("failure-made-ahead"), [] {
+            Application->Initialize();
+            Application->SetTitle(QStringLiteral("Quib"));
+            Screen* a = nullptr;
+            WidgetlessScreen* b = nullptr;
+            Screen* c = nullptr;
+            Application->CreateForm(a);
+            Application->CreateForm(b);
+            Application->CreateForm(c);
+            TraceToStdout([a](const QString& step, const QString&) {
+                if (step == QLatin1String("dismiss"))
+                    QTimer::singleShot(0, [a] { a->Close(); });
+            });
+            BoxDismisser boxes;
             return Application->Run();
         });
         RegisterScenario(QStringLiteral("end-at-once-in-handler"), [] {
@@ -166,6 +210,60 @@ private slots:
         QCOMPARE(text, QStringLiteral("Файл s_ys2.rlk не найден."));
         COMPARE_STEPS(trace.Only({"step", "exception", "dismiss"}),
                       (QStringList{"step 1", "exception Файл s_ys2.rlk не найден.", "dismiss ExceptionBox"}));
+    }
+
+    // Memory running out while widgets are made ahead, outside any handler,
+    // is boxed like a failure in one; nothing more is made ahead, and the
+    // program goes on until it ends through the exit path.
+    void failureWhileWidgetsAreMadeAheadIsBoxed()
+    {
+        const ChildResult r = RunChild(QStringLiteral("failure-made-ahead"));
+        QVERIFY2(r.exitCode == 0, qPrintable(QStringLiteral("exit %1: %2").arg(r.exitCode).arg(r.stderrText)));
+        const QStringList kinds{"show", "ahead", "exception", "dismiss", "destroy", "exit"};
+        QStringList steps;
+        for (const QString& s : r.steps)
+            if (kinds.contains(s.section(QLatin1Char(' '), 0, 0)))
+                steps << s;
+        COMPARE_STEPS(steps,
+                      (QStringList{"show A", "exception std::bad_alloc.", "dismiss ExceptionBox", "destroy C",
+                                   "destroy B", "destroy A", "exit 0"}));
+    }
+
+    // The message box shows no icon; the exception box the error icon (the
+    // start-up failure box's is read in its own test).
+    void boxesShowTheirIcons_data()
+    {
+        QTest::addColumn<bool>("failure");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("message box") << false << "none";
+        QTest::newRow("exception box") << true << "critical";
+    }
+    void boxesShowTheirIcons()
+    {
+        QFETCH(bool, failure);
+        QFETCH(QString, icon);
+        Screen* s = nullptr;
+        Application->CreateForm(s);
+        auto* button = new TButton(s, s, {.Name = QStringLiteral("Button1")});
+        button->OnClick = [failure](TObject*) {
+            if (failure)
+                throw Exception(QStringLiteral("Файл не найден"));
+            ShowMessage(QStringLiteral("Привет"));
+        };
+        s->Show();
+        QString seen;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QMessageBox* box = Boxes::Current()) {
+                poll.stop();
+                seen = IconName(box->icon());
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        poll.start();
+        button->Click();
+        QCOMPARE(seen, icon);
     }
 
     void messageBoxIsDismissedByEveryUsualWay_data()
@@ -355,7 +453,8 @@ private slots:
         QVERIFY2(failures.first().contains(QRegularExpression(text)), qPrintable(failures.first()));
         // No handler runs while the box is up; the screen that failed is not
         // registered; the one built before it is destroyed.
-        COMPARE_STEPS(r.steps.mid(r.steps.indexOf(failures.first()) + 1), (QStringList{"destroy A", "exit 1"}));
+        COMPARE_STEPS(r.steps.mid(r.steps.indexOf(failures.first()) + 1),
+                      (QStringList{"icon critical", "destroy A", "exit 1"}));
         QVERIFY(r.steps.filter(QStringLiteral("show")).isEmpty());
     }
 
