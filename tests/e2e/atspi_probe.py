@@ -227,8 +227,15 @@ def main():
     wait_for(lambda: text.characterCount == 5, "the wrong word in the field")
     key("Return")
     check_windows(app, "a box over the gate", ["Проходная...", "Quib"])
-    key("Return")
+    # Its OK pressed through the bus: a key could reach the disabled gate
+    # before the window manager has given the box the focus.
+    box = wait_for(lambda: find(app, pyatspi.ROLE_ALERT, "Quib"), "the box")
+    ok_button = find(box, pyatspi.ROLE_PUSH_BUTTON) if box else None
+    if ok_button is None:
+        return 1
+    press(ok_button)
     check_windows(app, "the box dismissed", ["Проходная..."])
+    wait_for(lambda: has(field, pyatspi.STATE_FOCUSED), "the focus back in the gate's field")
     activate("Проходная...")
     key("ctrl+a", "BackSpace")
     wait_for(lambda: text.characterCount == 0, "the field emptied")
