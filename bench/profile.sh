@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Profiles start-up to the first splash paint, the program beside the bare Qt
-# program of its shape (the children of startup_bench, which end at that
-# paint), offscreen:
+# program of its shape and the one-window floor (the children of
+# startup_bench, which end at that paint), offscreen:
 #   bench/profile.sh [build dir, default build-bench] [output dir]
 # Writes into the output dir (default <build dir>/profile):
 #   <who>.callgrind, <who>.callgrind.txt  instructions by function, inclusive
@@ -20,7 +20,7 @@ mkdir -p "$out"
 bench=$build/bench/startup_bench
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} QUIB_BENCH_PROFILING=1
 
-for who in quib bare; do
+for who in quib bare floor; do
   valgrind --tool=callgrind --callgrind-out-file="$out/$who.callgrind" "$bench" --child "$who" >/dev/null 2>&1
   callgrind_annotate --inclusive=yes --threshold=99 "$out/$who.callgrind" >"$out/$who.callgrind.txt"
 
@@ -35,10 +35,10 @@ for who in quib bare; do
 done
 
 # The totals: instructions to the paint, peak heap, resident at the paint.
-for who in quib bare; do
+for who in quib bare floor; do
   ir=$(sed -n 's/^\([0-9,]*\) .*PROGRAM TOTALS.*/\1/p' "$out/$who.callgrind.txt")
   heap=$(sed -n 's/^peak heap memory consumption: *//p' "$out/$who.heap.txt")
   rss=$(awk '/^Rss:/ { kb += $2 } END { printf "%.1f MB", kb / 1024 }' "$out/$who.smaps")
-  printf '%-5s instructions %s, peak heap %s, resident at the paint %s\n' "$who" "$ir" "$heap" "$rss"
+  printf '%-6s instructions %s, peak heap %s, resident at the paint %s\n' "$who" "$ir" "$heap" "$rss"
 done
 echo "profiles in $out"

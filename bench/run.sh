@@ -16,5 +16,5 @@ echo
 echo "== One gate check: the typed text verified against the shipped Argon2id hash (19 MiB, 2 passes)"
 "$build/bench/gate_bench" --benchmark_min_time=0.5
 echo
-echo "== A whole visit: screen changes to their next frame, peak memory with every picture decoded, idle wake-ups"
+echo "== A whole visit: screen changes to their next frame, peak memory with every picture decoded, idle processor time and wake-ups"
 "$build/bench/tour_bench" "${ROUNDS:-20}"

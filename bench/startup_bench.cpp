@@ -1,9 +1,14 @@
 // Start to first splash paint: the program's own start-up (the thirteen
 // screens built, the splash shown by the run loop, its JPEG decoded in the
-// first paint) against a bare Qt program of the same shape: thirteen hidden
-// windows of ten children each, one borderless window of the splash's size
-// shown. Each run is a fresh process; the clock runs from starting it until
-// it reports that its first paint is done. Also its peak memory.
+// first paint) against two references. The bare Qt program of the same
+// shape: thirteen hidden windows of ten children each, one borderless window
+// of the splash's size shown. And the floor, the least a program can do to
+// show the splash: one borderless 399 x 397 window that reads the same JPEG
+// from the same resources and decodes it in its first paint with libjpeg
+// directly, with the settings the program uses, into the same 24-bit image.
+// All three are this executable, so they load the same libraries. Each run
+// is a fresh process; the clock runs from starting it until it reports that
+// its first paint is done. Also its peak memory.
 //
 // On the platform the children inherit (QT_QPA_PLATFORM): offscreen, or an X
 // server (xcb). On X a paint is only done once the server has it: after the
@@ -19,6 +24,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
@@ -29,6 +35,8 @@
 #include <unistd.h>
 #include <vector>
 #include <xcb/xcb.h>
+
+#include <jpeglib.h>
 
 #include "screens/Unit1.h"
 
@@ -128,6 +136,70 @@ int RunBare(int argc, char** argv)
     return platform.exec();
 }
 
+// The splash's JPEG as libjpeg's own example reads it: default error
+// handler, memory source, whole rows into a 24-bit image.
+QImage DecodeSplash()
+{
+    QFile file(QStringLiteral(":/pictures/splash.jpg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    jpeg_decompress_struct info;
+    jpeg_error_mgr err;
+    info.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    info.dct_method = JDCT_ISLOW;
+    info.do_fancy_upsampling = TRUE;
+    info.do_block_smoothing = TRUE;
+    info.buffered_image = FALSE;
+    jpeg_start_decompress(&info);
+    QImage image(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = image.scanLine(int(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return image;
+}
+
+// The floor's one window: the splash decoded at its first paint and drawn
+// where the program draws it.
+class FloorSplash : public QWidget {
+public:
+    FloorSplash()
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+    {
+        resize(399, 397);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (picture_.isNull())
+            picture_ = DecodeSplash();
+        QPainter p(this);
+        p.drawImage(QPoint(-1, -3), picture_);
+    }
+
+private:
+    QImage picture_;
+};
+
+int RunFloor(int argc, char** argv)
+{
+    QApplication platform(argc, argv);
+    FloorSplash splash;
+    PaintWatch watch;
+    splash.installEventFilter(&watch);
+    splash.show();
+    return platform.exec();
+}
+
 struct Sample {
     double ms = 0;
     long peakKb = 0;
@@ -163,38 +235,44 @@ T Median(std::vector<T> v)
 
 int main(int argc, char** argv)
 {
-    if (argc >= 3 && QByteArray(argv[1]) == "--child")
-        return QByteArray(argv[2]) == "quib" ? RunProgram(argc, argv) : RunBare(argc, argv);
+    if (argc >= 3 && QByteArray(argv[1]) == "--child") {
+        const QByteArray who = argv[2];
+        return who == "quib" ? RunProgram(argc, argv) : who == "floor" ? RunFloor(argc, argv) : RunBare(argc, argv);
+    }
 
     QCoreApplication app(argc, argv);
     const int runs = argc >= 2 ? std::max(1, atoi(argv[1])) : 11;
     const QByteArray platform =
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? QByteArray("default") : qgetenv("QT_QPA_PLATFORM");
-    std::vector<double> quibMs, bareMs;
-    std::vector<long> quibKb, bareKb;
+    const char* const who[] = {"quib", "bare", "floor"};
+    std::vector<double> ms[3];
+    std::vector<long> kb[3];
     for (int i = 0; i < runs; ++i) {
-        // Interleaved, so a busy moment of the machine hurts both alike.
-        const Sample q = RunOnce("quib");
-        const Sample b = RunOnce("bare");
-        if (q.peakKb == 0 || b.peakKb == 0) {
-            std::fprintf(stderr, "a child did not report its first paint (%s)\n", q.peakKb == 0 ? "quib" : "bare");
-            return 1;
+        // Interleaved, so a busy moment of the machine hurts all alike.
+        for (int w = 0; w < 3; ++w) {
+            const Sample s = RunOnce(who[w]);
+            if (s.peakKb == 0) {
+                std::fprintf(stderr, "a child did not report its first paint (%s)\n", who[w]);
+                return 1;
+            }
+            ms[w].push_back(s.ms);
+            kb[w].push_back(s.peakKb);
         }
-        quibMs.push_back(q.ms);
-        quibKb.push_back(q.peakKb);
-        bareMs.push_back(b.ms);
-        bareKb.push_back(b.peakKb);
     }
-    const double q = Median(quibMs);
-    const double b = Median(bareMs);
-    const double qMb = Median(quibKb) / 1024.0;
-    const double bMb = Median(bareKb) / 1024.0;
-    const auto verdict = [](bool met) { return met ? "met" : "missed"; };
-    std::printf("platform: %s; reference: the bare Qt program, 13 windows x 10 children\n", platform.constData());
-    std::printf("%-34s %11s %12s   %s\n", "", "quib", "reference", "goal");
-    std::printf("%-34s %8.1f ms %9.1f ms   %.2fx: %s (bare x 1.15)\n", "start -> splash painted (median)", q, b, q / b,
+    const double q = Median(ms[0]), b = Median(ms[1]), f = Median(ms[2]);
+    const double qMb = Median(kb[0]) / 1024.0, bMb = Median(kb[1]) / 1024.0, fMb = Median(kb[2]) / 1024.0;
+    const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
+    std::printf("platform: %s; references: the bare Qt program, 13 windows x 10 children; the one-window floor, "
+                "the splash's JPEG decoded with libjpeg\n",
+                platform.constData());
+    std::printf("%-54s %11s %12s   %s\n", "", "quib", "reference", "goal");
+    std::printf("%-54s %8.1f ms %9.1f ms   %.2fx: %s (bare x 1.15)\n", "start -> splash painted (median)", q, b, q / b,
                 verdict(q / b <= 1.15));
-    std::printf("%-34s %8.1f MB %9.1f MB   %+.1f MB: %s (bare + 3 MB)\n", "peak RSS at that paint (median)", qMb, bMb,
+    std::printf("%-54s %8.1f MB %9.1f MB   %+.1f MB: %s (bare + 3 MB)\n", "peak RSS at that paint (median)", qMb, bMb,
                 qMb - bMb, verdict(qMb - bMb <= 3.0));
+    std::printf("%-54s %8.1f ms %9.1f ms   %.2fx: %s (floor x 1.1)\n",
+                "start -> splash painted, against the one-window floor", q, f, q / f, verdict(q / f <= 1.1));
+    std::printf("%-54s %8.1f MB %9.1f MB   %+.1f MB: %s (floor + 3 MB)\n",
+                "peak RSS at that paint, against the one-window floor", qMb, fMb, qMb - fMb, verdict(qMb - fMb <= 3.0));
     return 0;
 }

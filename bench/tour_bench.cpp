@@ -2,10 +2,11 @@
 // screen change from the start of its handler to the end of the first paint
 // of the screen it leads to (p50, p99, worst), peak memory once every
 // picture has been decoded (the gate's Argon2 check, which takes 19 MiB for
-// a moment by design, measured apart), and how often the program wakes while
-// the user does nothing after the splash. References, from the same run: a
-// bare Qt program of the program's shape (thirteen windows of ten children,
-// one shown, a line edit focused as at the gate) for memory and wake-ups;
+// a moment by design, measured apart), and what the program costs while the
+// user does nothing after the splash: processor time, main-thread wake-ups
+// and turns of the run loop. References, from the same run: a bare Qt
+// program of the program's shape (thirteen windows of ten children, one
+// shown, a line edit focused as at the gate) for memory and idle costs;
 // one frame at 60 Hz for a screen change. Between steps the run loop runs,
 // as between a user's clicks.
 //   tour_bench [rounds]     rounds through the six viewers (default 20)
@@ -19,6 +20,7 @@
 #include "screens/Unit12.h"
 #include "screens/Unit13.h"
 #include "shell/Application.h"
+#include "support/IdleMeter.h"
 #include "support/Support.h"
 #include "support/TextPanels.h"
 
@@ -38,7 +40,6 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
-#include <map>
 #include <unistd.h>
 #include <vector>
 
@@ -67,61 +68,26 @@ bool ResetPeak()
     return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
 
-// Times the main thread went to sleep and was woken: its voluntary switches.
-long MainThreadSwitches()
-{
-    return StatusField(QStringLiteral("/proc/self/task/%1/status").arg(::getpid()), "voluntary_ctxt_switches:");
-}
-
-// Counts the timer events Qt delivers, by receiver class, while it lives.
-class TimerCount : public QObject {
-public:
-    TimerCount() { qApp->installEventFilter(this); }
-    ~TimerCount() override { qApp->removeEventFilter(this); }
-    std::map<QByteArray, int> byClass;
-    int total = 0;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Timer) {
-            ++total;
-            ++byClass[o->metaObject()->className()];
-        }
-        return false;
-    }
-};
-
 struct Idle {
-    double timersPerSecond = 0;
+    double cpuMsPerSecond = 0;
     double wakeupsPerSecond = 0;
-    // Less a focused text field's blinking caret, which every toolkit
-    // program has while a field waits for typing.
-    double otherThanCaretPerSecond = 0;
-    QString detail;
+    double turnsPerSecond = 0;
 };
 
-// Measures `ms` of doing nothing in the run loop, then calls `done`. The
-// one timer that ends the wait, and its wake-up, are the bench's own.
+// Measures `ms` of doing nothing in the run loop, then calls `done`. The one
+// timer that ends the wait (a wake-up and a turn of the loop) is the bench's
+// own and is left out; no other timer of the bench is armed meanwhile.
 void MeasureIdle(int ms, std::function<void(Idle)> done)
 {
-    auto* count = new TimerCount;
-    const long before = MainThreadSwitches();
-    auto* clock = new QElapsedTimer;
-    clock->start();
+    auto* meter = new IdleMeter;
     // Precise: a coarse timer may end the wait up to 5% early.
-    QTimer::singleShot(ms, Qt::PreciseTimer, [count, before, clock, done] {
-        const double seconds = double(clock->elapsed()) / 1000.0;
+    QTimer::singleShot(ms, Qt::PreciseTimer, [meter, done] {
+        const IdleMeter::Figures f = meter->Read();
+        delete meter;
         Idle idle;
-        idle.timersPerSecond = (count->total - 1) / seconds;
-        idle.wakeupsPerSecond = double(MainThreadSwitches() - before - 1) / seconds;
-        const auto caret = count->byClass.find("QWidgetLineControl");
-        idle.otherThanCaretPerSecond =
-            (count->total - 1 - (caret == count->byClass.end() ? 0 : caret->second)) / seconds;
-        for (const auto& [cls, n] : count->byClass)
-            idle.detail += QStringLiteral("%1 x%2, ").arg(QString::fromLatin1(cls)).arg(n);
-        delete count;
-        delete clock;
+        idle.cpuMsPerSecond = f.cpuSeconds * 1000 / f.seconds;
+        idle.wakeupsPerSecond = double(std::max(0L, f.wakeups - 1)) / f.seconds;
+        idle.turnsPerSecond = double(std::max(0L, f.turns - 1)) / f.seconds;
         done(idle);
     });
 }
@@ -144,6 +110,15 @@ class Visit : public QObject {
 public:
     explicit Visit(int rounds)
     {
+        // A change that paints nothing is a fault of the bench or of the
+        // program: say so and stop. One watchdog, armed for each change and
+        // stopped by its paint, so none is left to wake an idle measure.
+        watchdog_.setSingleShot(true);
+        connect(&watchdog_, &QTimer::timeout, this, [this] {
+            std::fprintf(stderr, "%s: no paint within 10 s\n", qPrintable(watchedLabel_));
+            ::_exit(3);
+        });
+
         // Idle after the splash, at the gate, then the pass word: the
         // gate's change is measured apart, and the peak starts afresh.
         Wait([] { return Find("Form2")->Window()->isVisible(); });
@@ -278,7 +253,7 @@ private:
             watched_ = target();
             watched_->installEventFilter(this);
             painted_ = false;
-            const int step = ++stepNumber_;
+            watchedLabel_ = label;
             onPainted_ = [=, this] {
                 const double ms = double(clock_.nsecsElapsed()) / 1e6;
                 watched_->removeEventFilter(this);
@@ -287,14 +262,7 @@ private:
                     labelled_.emplace_back(ms, label);
                 next();
             };
-            // A change that paints nothing is a fault of the bench or of the
-            // program: say so and stop.
-            QTimer::singleShot(10000, this, [=, this] {
-                if (stepNumber_ == step && !painted_) {
-                    std::fprintf(stderr, "%s: no paint within 10 s\n", qPrintable(label));
-                    ::_exit(3);
-                }
-            });
+            watchdog_.start(10000);
             clock_.start();
             handler();
         });
@@ -305,6 +273,7 @@ private:
         // Paint is being handled now; the step ends when the loop is back.
         if (o == watched_ && e->type() == QEvent::Paint && !painted_) {
             painted_ = true;
+            watchdog_.stop();
             QMetaObject::invokeMethod(
                 this, [this] { onPainted_(); }, Qt::QueuedConnection);
         }
@@ -328,8 +297,8 @@ private:
         std::printf("tour %ld %ld %ld %ld %zu %.2f %.2f %.2f %.2f\n", beforeGate_, gatePeak_, firstRoundPeak_,
                     PeakKilobytes(), sorted.size(), at(0.5), at(0.99), sorted.back(), gateMs_.front());
         for (const auto& [name, idle] : {std::pair{"gate", idleGate_}, {"gallery", idleGallery_}, {"end", idleEnd_}})
-            std::printf("idle %s %.2f %.2f %.2f %s\n", name, idle.timersPerSecond, idle.wakeupsPerSecond,
-                        idle.otherThanCaretPerSecond, qPrintable(idle.detail));
+            std::printf("idle %s %.2f %.2f %.2f\n", name, idle.cpuMsPerSecond, idle.wakeupsPerSecond,
+                        idle.turnsPerSecond);
         std::sort(labelled_.rbegin(), labelled_.rend());
         QString slowest;
         for (size_t i = 0; i < std::min<size_t>(6, labelled_.size()); ++i)
@@ -343,7 +312,8 @@ private:
     QElapsedTimer clock_;
     QWidget* watched_ = nullptr;
     bool painted_ = false;
-    int stepNumber_ = 0;
+    QTimer watchdog_;
+    QString watchedLabel_;
     std::function<void()> onPainted_;
     std::vector<double> changes_, gateMs_;
     std::vector<std::pair<double, QString>> labelled_;
@@ -377,8 +347,8 @@ int RunBare(int argc, char** argv)
     shown->findChild<QLineEdit*>()->setFocus();
     QTimer::singleShot(300, [] {
         MeasureIdle(5000, [](Idle idle) {
-            std::printf("bare %ld %.2f %.2f %s\n", PeakKilobytes(), idle.timersPerSecond, idle.wakeupsPerSecond,
-                        qPrintable(idle.detail));
+            std::printf("bare %ld %.2f %.2f %.2f\n", PeakKilobytes(), idle.cpuMsPerSecond, idle.wakeupsPerSecond,
+                        idle.turnsPerSecond);
             std::fflush(stdout);
             ::_exit(0);
         });
@@ -423,7 +393,7 @@ int main(int argc, char** argv)
     const QStringList quibOut = RunChild("quib", rounds);
     const QStringList b = Line(bareOut, QStringLiteral("bare"));
     const QStringList q = Line(quibOut, QStringLiteral("tour"));
-    if (b.size() < 4 || q.size() < 10) {
+    if (b.size() < 5 || q.size() < 10) {
         std::fprintf(stderr, "a run failed:\n%s\n%s\n", qPrintable(bareOut.join('\n')), qPrintable(quibOut.join('\n')));
         return 1;
     }
@@ -443,20 +413,28 @@ int main(int argc, char** argv)
     std::printf("%-52s %8s ms %9.1f ms   %s\n", "  p99", qPrintable(q[7]), 16.0, verdict(q[7].toDouble() < 16.0));
     std::printf("%-52s %8s ms\n", "  worst", qPrintable(q[8]));
     std::printf("%-52s %8s ms\n", "  the gate's change (Argon2 check included)", qPrintable(q[9]));
+    // Idle: processor time under a hundredth of a core; the main thread woken
+    // no more than the bare program at the gate (its caret blinks there
+    // too), and hardly at all where no field has the focus.
     for (const QString& where : {QStringLiteral("gate"), QStringLiteral("gallery"), QStringLiteral("end")}) {
         const QStringList i = Line(quibOut, QStringLiteral("idle ") + where).mid(1);
-        const QString label = where == QLatin1String("gate") ? QStringLiteral("timer wake-ups/s idle at the gate")
-            : where == QLatin1String("gallery")              ? QStringLiteral("timer wake-ups/s idle in the gallery")
-                                                             : QStringLiteral("timer wake-ups/s idle at the end");
         const bool atGate = where == QLatin1String("gate");
-        std::printf("%-52s %8s /s %9s /s\n", label.toUtf8().constData(), qPrintable(i.value(1)),
-                    atGate ? qPrintable(b[2]) : "0");
-        std::printf("%-52s %8s /s %9s /s   %s\n", "  of them not a text field's caret blinking", qPrintable(i.value(3)),
-                    "0", verdict(i.value(3).toDouble() == 0));
-        std::printf("%-52s %8s /s %9s /s   %s\n", "  main-thread wake-ups", qPrintable(i.value(2)),
-                    atGate ? qPrintable(b[3]) : "", qPrintable(i.mid(4).join(QLatin1Char(' '))));
+        const double cpu = i.value(1).toDouble(), wakeups = i.value(2).toDouble(), turns = i.value(3).toDouble();
+        const double wakeupsGoal = atGate ? b[3].toDouble() + 1 : 1;
+        const QString label = atGate            ? QStringLiteral("idle at the gate: processor time")
+            : where == QLatin1String("gallery") ? QStringLiteral("idle in the gallery: processor time")
+                                                : QStringLiteral("idle at the end: processor time");
+        // The bare program's figure where it has one (its shown window is the gate's shape).
+        const auto bare = [&](int field, const char* unit) {
+            return atGate ? QStringLiteral("%1 %2").arg(b[field].toDouble(), 6, 'f', 2).arg(QLatin1String(unit))
+                          : QString();
+        };
+        std::printf("%-52s %6.2f ms/s %12s   %s (under 10 ms/s)\n", label.toUtf8().constData(), cpu,
+                    qPrintable(bare(2, "ms/s")), verdict(cpu < 10));
+        std::printf("%-52s %8.2f /s %12s   %s (%s)\n", "  main-thread wake-ups", wakeups, qPrintable(bare(3, "/s")),
+                    verdict(wakeups <= wakeupsGoal), atGate ? "bare + 1/s" : "at most 1/s");
+        std::printf("%-52s %8.2f /s %12s\n", "  turns of the run loop", turns, qPrintable(bare(4, "/s")));
     }
-    std::printf("bare program idle: %s\n", qPrintable(b.mid(4).join(QLatin1Char(' '))));
     std::printf("slowest changes: %s\n", qPrintable(Line(quibOut, QStringLiteral("slowest")).mid(1).join(' ')));
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "shell/Accessibility.h"
 
+#include "shell/ApplicationWindow.h"
 #include "shell/Forms.h"
 #include "shell/Image.h"
 #include "shell/StandardControls.h"
@@ -7,6 +8,7 @@
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QStyle>
@@ -28,6 +30,13 @@ QString ShownText(const QLineEdit* edit)
         return QString(edit->text().size(),
                        QChar(edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit)));
     }
+}
+
+// The window that carries the taskbar entry: a window to the window system
+// only, which no user ever sees.
+bool IsEntryWindow(const QObject* object)
+{
+    return dynamic_cast<const ApplicationWindow*>(object) != nullptr;
 }
 
 QAccessibleInterface* InterfaceOf(TGraphicControl* control)
@@ -278,8 +287,44 @@ private:
     }
 };
 
+// The program itself, whose windows are its screens and boxes; Qt's own
+// counts every top-level window, the entry's among them, which a screen
+// reader would read as a nameless window called after the program.
+class ProgramAccessible : public QAccessibleApplication {
+public:
+    std::vector<QAccessibleInterface*> Windows() const
+    {
+        std::vector<QAccessibleInterface*> out;
+        const int all = QAccessibleApplication::childCount();
+        for (int i = 0; i < all; ++i)
+            if (QAccessibleInterface* w = QAccessibleApplication::child(i); w && !IsEntryWindow(w->object()))
+                out.push_back(w);
+        return out;
+    }
+
+    int childCount() const override { return int(Windows().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const auto windows = Windows();
+        return index >= 0 && index < int(windows.size()) ? windows[index] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto windows = Windows();
+        const auto it = std::find(windows.begin(), windows.end(), child);
+        return it == windows.end() ? -1 : int(it - windows.begin());
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        QAccessibleInterface* focus = QAccessibleApplication::focusChild();
+        return focus && IsEntryWindow(focus->object()) ? nullptr : focus;
+    }
+};
+
 QAccessibleInterface* MakeInterface(const QString&, QObject* object)
 {
+    if (object == QCoreApplication::instance())
+        return new ProgramAccessible;
     TControl* control = ControlOf(object);
     if (!control)
         return nullptr;
@@ -302,13 +347,15 @@ QAccessibleInterface* MakeInterface(const QString&, QObject* object)
     return nullptr;
 }
 
-// Qt's line control reports every insertion and removal with the characters
-// themselves, whatever the echo mode, and the platform bridge passes them on
-// to every client on the accessibility bus. A masked field's reports go on
-// with mask characters instead (no more than the field took), an unechoed
+// What Qt reports, the platform bridge passes on to every client on the
+// accessibility bus; the program's filter stands between them. The entry's
+// window, not one of the program's windows, is not reported at all. Qt's
+// line control reports every insertion and removal with the characters
+// themselves, whatever the echo mode: a masked field's reports go on with
+// mask characters instead (no more than the field took), an unechoed
 // field's not at all.
 QAccessible::UpdateHandler nextHandler = nullptr;
-void MaskTypedText(QAccessibleEvent* event);
+void Filter(QAccessibleEvent* event);
 
 void Forward(QAccessibleEvent* event)
 {
@@ -320,7 +367,7 @@ void Forward(QAccessibleEvent* event)
     // handler installed.
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(&MaskTypedText);
+    QAccessible::installUpdateHandler(&Filter);
 }
 
 void MaskTypedText(QAccessibleEvent* event)
@@ -356,6 +403,12 @@ void MaskTypedText(QAccessibleEvent* event)
     }
 }
 
+void Filter(QAccessibleEvent* event)
+{
+    if (!IsEntryWindow(event->object()))
+        MaskTypedText(event);
+}
+
 } // namespace
 
 void InstallAccessibility()
@@ -366,7 +419,7 @@ void InstallAccessibility()
         QAccessible::installFactory(&MakeInterface);
         factoryInstalled = true;
     }
-    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(&MaskTypedText);
-    if (previous != &MaskTypedText)
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(&Filter);
+    if (previous != &Filter)
         nextHandler = previous;
 }

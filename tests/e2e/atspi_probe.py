@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """The real program as a screen reader meets it: the AT-SPI tree and events
 read with pyatspi over the accessibility bus, the keys typed into the X
-server with xdotool. Checks the roles and names of the gate, the hall, the
-gallery with a text open and the picture menu, that no event from the pass
-word field carries a typed character, and that nothing hidden keeps the
+server with xdotool. Checks that the program's windows are exactly its
+screens and boxes at each step, the roles and names of the gate, the hall,
+the gallery with a text open and the picture menu, that no event from the
+pass word field carries a typed character, and that nothing hidden keeps the
 focus after a text panel closes. Prints ok:/FAIL: lines; exits 1 on a
 failure."""
 
@@ -130,6 +131,41 @@ def find_app():
     return None
 
 
+def top_levels(app):
+    """The program's top-level objects, as (role, name, showing)."""
+    out = []
+    for i in range(app.childCount):
+        node = app.getChildAtIndex(i)
+        if node is not None:
+            out.append((node.getRoleName(), node.name, has(node, pyatspi.STATE_SHOWING)))
+    return out
+
+
+def check_windows(app, where, visible):
+    """The program's top-level objects are its screens and boxes: each a
+    frame, a dialog or an alert with a name, and those showing exactly the
+    windows on the desktop, `visible` by caption (a screen once shown stays
+    in the tree, hidden)."""
+    want = sorted(visible)
+
+    def fits(levels):
+        return levels is not None and sorted(n for _, n, shown in levels if shown) == want \
+            and all(r in ("frame", "dialog", "alert") and n for r, n, _ in levels)
+
+    levels = None
+    deadline = time.monotonic() + 5
+    while True:
+        pump()
+        try:
+            levels = top_levels(app)
+        except Exception:  # a window gone while it was read
+            levels = None
+        if fits(levels) or time.monotonic() > deadline:
+            break
+        pump(block=True)
+    check(fits(levels), "%s: the program's windows are %s, and only those show (%s)" % (where, want, levels))
+
+
 def screen(app, role, caption):
     return wait_for(lambda: find(app, role, caption), "the screen %r" % caption)
 
@@ -180,6 +216,29 @@ def main():
           "the prompt is the field's label")
     for caption in ("Ok", "Cancel"):
         check(find(gate, pyatspi.ROLE_PUSH_BUTTON, caption) is not None, "the gate's button %s" % caption)
+    check_windows(app, "at the gate", ["Проходная..."])
+
+    # A wrong word: the greeting box (or, without a sound server, the box
+    # that says so) beside the gate, captioned with the program's title.
+    wait_for(lambda: has(field, pyatspi.STATE_FOCUSED), "the focus in the gate's field")
+    activate("Проходная...")
+    text = field.queryText()
+    typed("wrong")
+    wait_for(lambda: text.characterCount == 5, "the wrong word in the field")
+    key("Return")
+    check_windows(app, "a box over the gate", ["Проходная...", "Quib"])
+    # Its OK pressed through the bus: a key could reach the disabled gate
+    # before the window manager has given the box the focus.
+    box = wait_for(lambda: find(app, pyatspi.ROLE_ALERT, "Quib"), "the box")
+    ok_button = find(box, pyatspi.ROLE_PUSH_BUTTON) if box else None
+    if ok_button is None:
+        return 1
+    press(ok_button)
+    check_windows(app, "the box dismissed", ["Проходная..."])
+    wait_for(lambda: has(field, pyatspi.STATE_FOCUSED), "the focus back in the gate's field")
+    activate("Проходная...")
+    key("ctrl+a", "BackSpace")
+    wait_for(lambda: text.characterCount == 0, "the field emptied")
 
     # Typing: every report of the field tells how many, never what.
     wait_for(lambda: has(field, pyatspi.STATE_FOCUSED), "the focus in the gate's field")
@@ -188,7 +247,6 @@ def main():
     word = "trampel"
     typed(word + "x")
     key("BackSpace")
-    text = field.queryText()
     wait_for(lambda: text.characterCount == len(word)
              and sum(1 for e in events if e[0].startswith("object:text-changed:delete")) >= 1,
              "the typed word in the field")
@@ -207,6 +265,7 @@ def main():
     hall = screen(app, pyatspi.ROLE_DIALOG, "Прихожая...")
     if hall is None:
         return 1
+    check_windows(app, "in the hall", ["Прихожая..."])
     forward = find(hall, pyatspi.ROLE_PUSH_BUTTON, "Вперёд!!!")
     check(forward is not None, "the hall's button Вперёд!!!")
     unnamed = [n.getRoleName() for n in walk(hall) if has(n, pyatspi.STATE_SHOWING)
@@ -221,6 +280,7 @@ def main():
     gallery = screen(app, pyatspi.ROLE_FRAME, "Галерея...")
     if gallery is None:
         return 1
+    check_windows(app, "in the gallery", ["Галерея..."])
     bar = find(gallery, pyatspi.ROLE_MENU_BAR)
     check(bar is not None and bar.name == "Галерея...", "the gallery's menu bar is named after it")
     check(find(gallery, pyatspi.ROLE_LABEL, "Развлекись как следует!") is not None, "the gallery's label")
@@ -273,6 +333,7 @@ def main():
     pictures = screen(app, pyatspi.ROLE_DIALOG, "Меню...")
     if pictures is None:
         return 1
+    check_windows(app, "at the picture menu", ["Меню..."])
     thumbs = [n.name for n in walk(pictures) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON
               and n.name.startswith("Картинка: ")]
     check(len(set(thumbs)) == 6, "six thumbnails named after their pictures (%d)" % len(set(thumbs)))
@@ -284,6 +345,7 @@ def main():
     if first:
         press(first)
         viewer = screen(app, pyatspi.ROLE_FRAME, "Form6")
+        check_windows(app, "in a viewer", ["Form6"])
         if viewer:
             check(find(viewer, pyatspi.ROLE_IMAGE, "Унитаз в кафельной кабинке") is not None,
                   "the viewer's picture is named after it")

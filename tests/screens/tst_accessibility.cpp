@@ -1,5 +1,5 @@
-// A screen reader can walk the tour: every screen is a frame or a dialog
-// named by its caption, every control that takes the focus is announced by
+// A screen reader can walk the tour: the program's windows are its screens
+// and boxes, every screen is a frame or a dialog named by its caption, every control that takes the focus is announced by
 // a name, labels and pictures (which have no widget) are there as static
 // text and images, the gate's field is labelled by its prompt, the typed
 // pass word never leaves the field, and the focus never rests on a control
@@ -14,6 +14,7 @@
 #include "screens/Unit4.h"
 #include "screens/Unit5.h"
 #include "shell/Accessibility.h"
+#include "shell/ApplicationWindow.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -54,6 +55,13 @@ void RecordReport(QAccessibleEvent* event)
     }
     default: break;
     }
+}
+
+// The object of every report that reaches the platform's place.
+QList<QObject*> reported;
+void RecordObject(QAccessibleEvent* event)
+{
+    reported.append(event->object());
 }
 
 QAccessibleInterface* Iface(QObject* o)
@@ -391,6 +399,39 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(focusName(), afterBacktab);
         QVERIFY(showing());
+    }
+
+    // The window that carries the taskbar entry is the window system's
+    // business: it is neither among the program's windows nor reported.
+    void theProgramsWindowsAreItsScreensAndBoxes()
+    {
+        Form2->Show();
+        QWidget* entry = Application->AppWindow();
+        QVERIFY(entry->isVisible());
+        QAccessibleInterface* program = Iface(qApp);
+        QVERIFY(program);
+        QStringList shown;
+        for (int i = 0; i < program->childCount(); ++i) {
+            QAccessibleInterface* w = program->child(i);
+            QVERIFY(w);
+            QVERIFY(w->object() != entry);
+            QCOMPARE(program->indexOfChild(w), i);
+            if (!w->state().invisible)
+                shown << w->text(QAccessible::Name);
+        }
+        QCOMPARE(shown, QStringList{QStringLiteral("Проходная...")});
+        QCOMPARE(program->indexOfChild(Iface(entry)), -1);
+
+        reported.clear();
+        QAccessible::installUpdateHandler(&RecordObject);
+        InstallAccessibility();
+        const QAccessible::UpdateHandler filter = QAccessible::installUpdateHandler(nullptr);
+        QAccessible::installUpdateHandler(filter);
+        QAccessibleEvent entryShown(entry, QAccessible::ObjectShow);
+        filter(&entryShown);
+        QAccessibleEvent gateShown(Form2->Window(), QAccessible::ObjectShow);
+        filter(&gateShown);
+        QCOMPARE(reported, QList<QObject*>{Form2->Window()});
     }
 
     // The gate's layout as a screen reader finds it, from the screen down.
