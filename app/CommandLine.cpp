@@ -63,6 +63,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
     // Read in order, as GNU programs do: --help answers unless something
     // wrong came before it.
     CommandLine line;
+    std::string_view command; // --set-password or --reset-password, as given
     std::string_view launch; // --minimized or --maximized, as given
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -82,6 +83,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
                 return WrongUsage("options " + Quoted(launch) + " and " + Quoted(arg) + " exclude each other");
             launch = arg;
             line.launchState = arg == "--minimized" ? wsMinimized : wsMaximized;
+        } else if (arg == "--set-password" || arg == "--reset-password") {
+            if (!command.empty() && command != arg)
+                return WrongUsage("options " + Quoted(command) + " and " + Quoted(arg) + " exclude each other");
+            command = arg;
+            line.action = arg == "--set-password" ? CommandLine::SetPassword : CommandLine::ResetPassword;
         } else if (const int length = QtOptionLength(arg)) {
             if (i + length > argc)
                 return WrongUsage("option " + Quoted(arg) + " requires an argument");
@@ -90,6 +96,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
             return WrongUsage("unrecognized option " + Quoted(arg));
         }
     }
+    // A pass-word command starts nothing, so there is no screen to show.
+    if (!command.empty() && !launch.empty())
+        return WrongUsage("options " + Quoted(command) + " and " + Quoted(launch) + " exclude each other");
     return line;
 }
 
@@ -101,11 +110,18 @@ int PrintHelp()
                "\n"
                "      --minimized       start as the taskbar entry alone\n"
                "      --maximized       show the first screen maximised\n"
+               "      --set-password    choose the gate's pass word and exit; it is asked\n"
+               "                          for twice on a terminal, or read as one line\n"
+               "                          from standard input\n"
+               "      --reset-password  give the gate back its shipped pass word and exit\n"
                "  -h, --help            show this help and exit\n"
                "  -v, --version         show the version and exit\n"
                "\n"
                "Qt's standard options are taken as well, such as -platform NAME,\n"
                "-display DISPLAY and -style STYLE.\n"
+               "\n"
+               "The pass word's hash is kept in $XDG_CONFIG_HOME/Quib/Quib.ini\n"
+               "(~/.config/Quib/Quib.ini when XDG_CONFIG_HOME is not set).\n"
                "\n"
                "Exit status: 0 on success, 1 when something failed, 2 for a wrong\n"
                "command line.\n",

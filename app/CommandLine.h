@@ -9,7 +9,7 @@
 #include <string>
 
 struct CommandLine {
-    enum Action { Start, Help, Version, Wrong };
+    enum Action { Start, Help, Version, SetPassword, ResetPassword, Wrong };
     Action action = Start;
     // For Start: how the main screen is first shown.
     TWindowState launchState = wsNormal;

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/PasswordCommands.h"
 #include "screens/Screens.h"
 #include "shell/Application.h"
 
@@ -11,6 +12,8 @@ int main(int argc, char* argv[])
     case CommandLine::Help: return PrintHelp();
     case CommandLine::Version: return PrintVersion();
     case CommandLine::Wrong: return ReportWrongUsage(command.fault);
+    case CommandLine::SetPassword: return SetPassword();
+    case CommandLine::ResetPassword: return ResetPassword();
     case CommandLine::Start: break;
     }
 

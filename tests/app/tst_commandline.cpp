@@ -81,6 +81,12 @@ private slots:
             << QStringList{"-style"} << 2 << QString() << wrong("option '-style' requires an argument");
         QTest::newRow("both launch states") << QStringList{"--minimized", "--maximized"} << 2 << QString()
                                             << wrong("options '--minimized' and '--maximized' exclude each other");
+        QTest::newRow("both pass-word commands")
+            << QStringList{"--set-password", "--reset-password"} << 2 << QString()
+            << wrong("options '--set-password' and '--reset-password' exclude each other");
+        QTest::newRow("a command and a launch state")
+            << QStringList{"--minimized", "--reset-password"} << 2 << QString()
+            << wrong("options '--reset-password' and '--minimized' exclude each other");
     }
     void answersWithoutADisplay()
     {
