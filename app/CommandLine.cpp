@@ -12,12 +12,15 @@ namespace {
 // and those that stand alone. Some apply to the X11 platform only (-display,
 // -geometry, -title, -icon, -name, -visual, -nograb, -dograb); Qt leaves
 // them unused elsewhere, and so do we.
+// clang-format off
 constexpr std::string_view QtOptionsWithValue[] = {
     "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowtitle",
-    "qwindowicon", "session", "style", "stylesheet", "qmljsdebugger", "display", "geometry",
-    "title", "icon", "name", "visual",
-};
-constexpr std::string_view QtFlags[] = {"reverse", "testability", "widgetcount", "qdevel", "qdebug", "nograb", "dograb"};
+    "qwindowicon", "session", "style", "stylesheet", "qmljsdebugger",
+    "display", "geometry", "title", "icon", "name", "visual"};
+constexpr std::string_view QtFlags[] = {
+    "reverse", "testability", "widgetcount", "qdevel", "qdebug",
+    "nograb", "dograb"};
+// clang-format on
 // Those that also take their value after "=", in the same argument.
 constexpr std::string_view QtOptionsWithJoinedValue[] = {"style=", "stylesheet=", "qmljsdebugger="};
 

@@ -35,7 +35,11 @@ std::optional<QString> Untypable(const Secret& word)
     bool control = false;
     while (at < word.Size()) {
         const unsigned char lead = s[at];
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const int length = lead < 0x80 ? 1
+            : (lead >> 5) == 0x6       ? 2
+            : (lead >> 4) == 0xE       ? 3
+            : (lead >> 3) == 0x1E      ? 4
+                                       : 0;
         if (length == 0 || at + std::size_t(length) > word.Size())
             return QStringLiteral("the pass word is not UTF-8 text (is the terminal set to another encoding?)");
         char32_t c = length == 1 ? lead : lead & (0x7F >> length);

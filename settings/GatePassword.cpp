@@ -201,8 +201,7 @@ QString TGatePassword::NewHash(const char* word, std::size_t size)
     if (sodium_init() < 0)
         throw Exception(QStringLiteral("libsodium could not be initialised"));
     char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(hash, word, size, Passes, std::size_t(MemoryKiB) * 1024,
-                              crypto_pwhash_ALG_ARGON2ID13)
+    if (crypto_pwhash_str_alg(hash, word, size, Passes, std::size_t(MemoryKiB) * 1024, crypto_pwhash_ALG_ARGON2ID13)
         != 0)
         throw Exception(QStringLiteral("the pass word could not be hashed: not enough memory"));
     return QString::fromLatin1(hash);

@@ -35,8 +35,8 @@ QString Reason(int error)
 
 [[noreturn]] void NotWritten(const QString& file, int error)
 {
-    throw Exception(QStringLiteral("cannot write the settings file %1: %2; it is left as it was")
-                        .arg(Named(file), Reason(error)));
+    throw Exception(
+        QStringLiteral("cannot write the settings file %1: %2; it is left as it was").arg(Named(file), Reason(error)));
 }
 
 // The lines of an INI text as Qt's reader sees them, each with its line end.

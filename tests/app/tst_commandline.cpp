@@ -61,14 +61,15 @@ private slots:
         QTest::newRow("-h") << QStringList{"-h"} << 0 << usage << QString();
         QTest::newRow("--version") << QStringList{"--version"} << 0 << version << QString();
         QTest::newRow("-v") << QStringList{"-v"} << 0 << version << QString();
-        QTest::newRow("help after Qt's options") << QStringList{"-platform", "xcb", "--style=Fusion", "--help"} << 0
-                                                 << usage << QString();
+        QTest::newRow("help after Qt's options")
+            << QStringList{"-platform", "xcb", "--style=Fusion", "--help"} << 0 << usage << QString();
         QTest::newRow("help after a launch state") << QStringList{"--maximized", "--help"} << 0 << usage << QString();
         QTest::newRow("help before a wrong option") << QStringList{"--help", "--bogus"} << 0 << usage << QString();
 
         QTest::newRow("unknown long option")
             << QStringList{"--bogus"} << 2 << QString() << wrong("unrecognized option '--bogus'");
-        QTest::newRow("unknown short option") << QStringList{"-x"} << 2 << QString() << wrong("unrecognized option '-x'");
+        QTest::newRow("unknown short option")
+            << QStringList{"-x"} << 2 << QString() << wrong("unrecognized option '-x'");
         QTest::newRow("wrong option before help")
             << QStringList{"--bogus", "--help"} << 2 << QString() << wrong("unrecognized option '--bogus'");
         QTest::newRow("an option of ours with a value")
@@ -119,7 +120,8 @@ private slots:
         QTest::newRow("-platform") << QStringList{"-platform", "offscreen"};
         QTest::newRow("--platform, a style and a launch state")
             << QStringList{"--minimized", "--platform", "offscreen", "-style", "Fusion", "-reverse"};
-        QTest::newRow("joined value, maximised") << QStringList{"-style=Fusion", "--maximized", "-platform", "offscreen"};
+        QTest::newRow("joined value, maximised")
+            << QStringList{"-style=Fusion", "--maximized", "-platform", "offscreen"};
     }
     void qtOptionsReachQt()
     {

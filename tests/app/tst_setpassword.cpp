@@ -47,9 +47,10 @@ class Home {
 public:
     Home()
     {
-        QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                               | QFileDevice::ReadOther | QFileDevice::ExeOther
-                                               | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+        QFile::setPermissions(dir_.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                  | QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup
+                                  | QFileDevice::ExeGroup);
     }
     QString Path() const { return dir_.path(); }
     QString Folder() const { return dir_.filePath(QStringLiteral("Quib")); }
@@ -67,7 +68,10 @@ public:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     // The names in the settings folder: no temporary file stays behind.
-    QStringList Listing() const { return QDir(Folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+    QStringList Listing() const
+    {
+        return QDir(Folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
 
 private:
     QTemporaryDir dir_;
@@ -242,7 +246,8 @@ private slots:
         QTest::addColumn<QByteArray>("complaint");
         QTest::newRow("empty line") << QByteArray("\n") << QByteArray("empty pass word");
         QTest::newRow("nothing at all") << QByteArray() << QByteArray("empty pass word");
-        QTest::newRow("21 Latin characters") << QByteArray("abcdefghijklmnopqrstu\n") << QByteArray("longer than the 20");
+        QTest::newRow("21 Latin characters")
+            << QByteArray("abcdefghijklmnopqrstu\n") << QByteArray("longer than the 20");
         QTest::newRow("21 Cyrillic characters, 42 bytes")
             << QByteArray("абвгдеёжзийклмнопрсту\n") << QByteArray("longer than the 20");
         QTest::newRow("20 characters, one outside the BMP, 21 units")
@@ -388,8 +393,9 @@ private slots:
             before = home.Read();
         }
         if (kind == QLatin1String("read-only")) {
-            QFile::setPermissions(home.Folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
-                                                     | QFileDevice::ExeOther);
+            QFile::setPermissions(home.Folder(),
+                                  QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                      | QFileDevice::ExeOther);
             if (::geteuid() == 0) {
                 program = QStringLiteral("setpriv");
                 args = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", Quib, command};

@@ -41,9 +41,9 @@ private slots:
         QTest::addColumn<QByteArray>("set"); // with GatePassword set to "H"
         QTest::addColumn<QByteArray>("removed"); // without GatePassword
         QTest::newRow("empty") << QByteArray() << QByteArray("[General]\nGatePassword=\"H\"\n") << QByteArray();
-        QTest::newRow("beside another key") << QByteArray("[General]\nVolume=3\n")
-                                            << QByteArray("[General]\nGatePassword=\"H\"\nVolume=3\n")
-                                            << QByteArray("[General]\nVolume=3\n");
+        QTest::newRow("beside another key")
+            << QByteArray("[General]\nVolume=3\n") << QByteArray("[General]\nGatePassword=\"H\"\nVolume=3\n")
+            << QByteArray("[General]\nVolume=3\n");
         QTest::newRow("another group only, no last line end")
             << QByteArray("[Sound]\nMuted=true") << QByteArray("[General]\nGatePassword=\"H\"\n\n[Sound]\nMuted=true")
             << QByteArray("[Sound]\nMuted=true");
@@ -66,9 +66,10 @@ private slots:
         QTest::newRow("value going on in the next line")
             << QByteArray("[General]\nGatePassword=a\\\nb\nVolume=3\n")
             << QByteArray("[General]\nGatePassword=\"H\"\nVolume=3\n") << QByteArray("[General]\nVolume=3\n");
-        QTest::newRow("a key that only begins alike") << QByteArray("[General]\nGatePasswordOld=1\n")
-                                                      << QByteArray("[General]\nGatePassword=\"H\"\nGatePasswordOld=1\n")
-                                                      << QByteArray("[General]\nGatePasswordOld=1\n");
+        QTest::newRow("a key that only begins alike")
+            << QByteArray("[General]\nGatePasswordOld=1\n")
+            << QByteArray("[General]\nGatePassword=\"H\"\nGatePasswordOld=1\n")
+            << QByteArray("[General]\nGatePasswordOld=1\n");
     }
     void edits()
     {

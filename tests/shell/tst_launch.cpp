@@ -104,16 +104,17 @@ private slots:
         COMPARE_STEPS(only(minimized), only(normal));
         COMPARE_STEPS(only(maximized), only(normal));
 
-        COMPARE_STEPS(states(normal), (QStringList{"state entry minimised no", "state splash minimised no",
-                                                   "state splash maximised no", "state gate minimised no",
-                                                   "state gate maximised no", "state gate active yes"}));
+        COMPARE_STEPS(states(normal),
+                      (QStringList{"state entry minimised no", "state splash minimised no", "state splash maximised no",
+                                   "state gate minimised no", "state gate maximised no", "state gate active yes"}));
         COMPARE_STEPS(states(minimized),
-                      (QStringList{"state entry minimised yes", "state splash minimised yes", "state splash maximised no",
-                                   "state gate minimised yes", "state gate maximised no", "state gate minimised no",
-                                   "state gate active yes"}));
-        COMPARE_STEPS(states(maximized), (QStringList{"state entry minimised no", "state splash minimised no",
-                                                      "state splash maximised yes", "state gate minimised no",
-                                                      "state gate maximised no", "state gate active yes"}));
+                      (QStringList{"state entry minimised yes", "state splash minimised yes",
+                                   "state splash maximised no", "state gate minimised yes", "state gate maximised no",
+                                   "state gate minimised no", "state gate active yes"}));
+        COMPARE_STEPS(
+            states(maximized),
+            (QStringList{"state entry minimised no", "state splash minimised no", "state splash maximised yes",
+                         "state gate minimised no", "state gate maximised no", "state gate active yes"}));
     }
 };
 
