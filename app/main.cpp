@@ -1,3 +1,5 @@
+#include "app/CommandLine.h"
+#include "app/PasswordCommands.h"
 #include "screens/Screens.h"
 #include "shell/Application.h"
 
@@ -5,6 +7,16 @@
 
 int main(int argc, char* argv[])
 {
+    const CommandLine command = ParseCommandLine(argc, argv);
+    switch (command.action) {
+    case CommandLine::Help: return PrintHelp();
+    case CommandLine::Version: return PrintVersion();
+    case CommandLine::Wrong: return ReportWrongUsage(command.fault);
+    case CommandLine::SetPassword: return SetPassword();
+    case CommandLine::ResetPassword: return ResetPassword();
+    case CommandLine::Start: break;
+    }
+
     // The screens stand at fixed desktop positions, which a Wayland session
     // does not let a program choose; XWayland does, unless the user picked a
     // platform of their own.
@@ -15,6 +27,7 @@ int main(int argc, char* argv[])
     QApplication platform(argc, argv);
     Application->Initialize();
     Application->SetTitle(QStringLiteral("Quib"));
+    Application->SetLaunchState(command.launchState);
     CreateForms();
     return Application->Run();
 }

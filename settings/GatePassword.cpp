@@ -35,9 +35,8 @@ void InitSodium()
 QString HowToFix()
 {
     return QStringLiteral(
-        " Запишите туда хеш Argon2id пароля (в двойных кавычках), например сделанный командой из "
-        "пакета argon2:\nprintf %s 'пароль' | argon2 \"$(head -c 12 /dev/urandom | base64)\" -id -t 2 "
-        "-k 19456 -p 1 -e\nили удалите строку GatePassword, чтобы вернуть пароль, заданный при поставке");
+        " Задайте пароль заново командой\nquib --set-password\nили удалите строку GatePassword (команда "
+        "quib --reset-password), чтобы вернуть пароль, заданный при поставке");
 }
 
 [[noreturn]] void WrongValue(const QString& file, const QString& what)
@@ -194,6 +193,18 @@ QString TGatePassword::SettingsFile()
 {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quib"), QStringLiteral("Quib"))
         .fileName();
+}
+
+QString TGatePassword::NewHash(const char* word, std::size_t size)
+{
+    // Unlike a check, a new hash needs libsodium's source of randomness.
+    if (sodium_init() < 0)
+        throw Exception(QStringLiteral("libsodium could not be initialised"));
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str_alg(hash, word, size, Passes, std::size_t(MemoryKiB) * 1024, crypto_pwhash_ALG_ARGON2ID13)
+        != 0)
+        throw Exception(QStringLiteral("the pass word could not be hashed: not enough memory"));
+    return QString::fromLatin1(hash);
 }
 
 long long TGatePassword::CheckCost(long long memoryKiB, long long passes, long long lanes)

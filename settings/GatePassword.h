@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 
 class QSettings;
 
@@ -39,6 +40,15 @@ public:
     static constexpr long long LaneCostKiB = 16;
     // What a check costs, in KiB of memory times passes.
     static long long CheckCost(long long memoryKiB, long long passes, long long lanes);
+    // The gate's field takes no more characters (UTF-16 code units, as the
+    // field counts them): a longer pass word could never be typed.
+    static constexpr int MaxLength = 20;
+
+    // A new hash of the pass word (UTF-8) at the shipped cost, with a fresh
+    // random salt, in the form the gate takes. The word is read in place and
+    // copied nowhere. Raises Exception when no hash can be made (no source
+    // of randomness, memory running out).
+    static QString NewHash(const char* word, std::size_t size);
 
     // The user's setting, from the program's configuration file (see
     // SettingsFile), or the shipped hash when none is configured. Raises

@@ -312,12 +312,34 @@ void TApplication::StartupFailure(const void* builder)
     EndAtOnce(1);
 }
 
+void TApplication::ShowMainForm()
+{
+    if (launchState_ == wsMinimized) {
+        // As if the user had minimised the program before it showed
+        // anything: the entry comes up minimised, and the screen joins it.
+        window_->StartMinimized();
+    } else if (launchState_ == wsMaximized) {
+        // A screen of fixed size (the splash) is let out of it to fill the
+        // desktop; the window manager decides how large that is.
+        QWidget* w = mainForm_->Window();
+        w->setMinimumSize(0, 0);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        w->setWindowState(w->windowState() | Qt::WindowMaximized);
+    }
+    mainForm_->Show();
+}
+
 int TApplication::Run()
 {
     terminated_ = false;
     if (mainForm_) {
-        mainForm_->Show();
-        new FirstPaintWatcher(mainForm_->ClientWidget(), [this] { MakeWidgetsAhead(); });
+        ShowMainForm();
+        // Minimised, nothing is painted until the user restores the program,
+        // perhaps never: the idle time is there at once.
+        if (launchState_ == wsMinimized)
+            QTimer::singleShot(0, qApp, [this] { MakeWidgetsAhead(); });
+        else
+            new FirstPaintWatcher(mainForm_->ClientWidget(), [this] { MakeWidgetsAhead(); });
     }
     QApplication::exec();
     terminated_ = true;
@@ -409,4 +431,5 @@ void TApplication::ResetForTesting()
     mainFormSet_ = false;
     terminated_ = false;
     exiting_ = false;
+    launchState_ = wsNormal;
 }

@@ -17,6 +17,9 @@
 
 class ApplicationWindow;
 
+// How a window is shown: the launch state of the program's first screen.
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+
 class TApplication {
 public:
     // Sets up the look, the log-off and shutdown notices, the icon, the
@@ -40,6 +43,10 @@ public:
             StartupFailure(reinterpret_cast<const void*>(&Build<T>));
         }
     }
+
+    // How the program was launched (--minimized, --maximized): Run shows the
+    // main screen maximised, or starts as the taskbar entry alone.
+    void SetLaunchState(TWindowState state) { launchState_ = state; }
 
     // Shows the main screen and runs the event loop until the orderly end;
     // then the exit path, and the process ends with exit code 0.
@@ -91,6 +98,8 @@ public:
 
 private:
     void Activate(TForm* form, bool fromOwnStep);
+    // The run loop's first showing, in the launch state.
+    void ShowMainForm();
     // Makes the widgets of the next screen that has none, one screen per turn
     // of the loop, until every screen has them.
     void MakeWidgetsAhead();
@@ -115,6 +124,7 @@ private:
     bool terminated_ = false;
     bool exiting_ = false;
     bool initialized_ = false;
+    TWindowState launchState_ = wsNormal;
 };
 
 extern TApplication* const Application;

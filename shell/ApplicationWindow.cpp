@@ -137,7 +137,17 @@ void ApplicationWindow::SetEntryShown(bool shown)
     // the offscreen platform reports it activated, which no user chose.
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         ++activatedByShow_;
+    // Asked before the window is mapped, so it never reaches the desktop.
+    if (minimized_)
+        Request(this, true);
     show();
+}
+
+void ApplicationWindow::StartMinimized()
+{
+    if (isVisible())
+        return;
+    minimized_ = true;
 }
 
 void ApplicationWindow::changeEvent(QEvent* e)

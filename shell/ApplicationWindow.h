@@ -21,6 +21,10 @@ public:
     // The entry is there while at least one screen is visible.
     void SetEntryShown(bool shown);
 
+    // Launched minimised: the entry, when it appears, comes up minimised,
+    // and every window shown joins it until the user restores the program.
+    void StartMinimized();
+
     // The program's windows are off the desktop (minimised).
     bool Minimized() const { return minimized_; }
 

@@ -74,12 +74,14 @@ try_desktop() {
 wm_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 
 # Starts the program from its own folder (where its sounds are) with a
-# configuration folder of its own, so the shipped pass word holds.
+# configuration folder of its own, so the shipped pass word holds; the
+# arguments after the program are its command line.
 start_quib() {
   local quib=$1
+  shift
   export XDG_CONFIG_HOME="$E2E_WORK/config"
   mkdir -p "$XDG_CONFIG_HOME"
-  (cd "$(dirname "$quib")" && QT_QPA_PLATFORM=xcb exec "$quib") >"$E2E_WORK/quib.log" 2>&1 &
+  (cd "$(dirname "$quib")" && QT_QPA_PLATFORM=xcb exec "$quib" "$@") >"$E2E_WORK/quib.log" 2>&1 &
   QUIB_PID=$!
 }
 

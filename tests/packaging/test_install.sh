@@ -29,6 +29,14 @@ done
 check "the desktop entry's icon and program exist" \
   "grep -qx 'Icon=org.example.quib' '$prefix/share/applications/org.example.quib.desktop' && grep -qx 'Exec=quib' '$prefix/share/applications/org.example.quib.desktop'"
 
+# The completion offers exactly the options that --help documents.
+completion="$prefix/share/bash-completion/completions/quib"
+check "bash completion installed" "[ -f '$completion' ]"
+offered=$(bash -c '. "$1"; COMP_WORDS=(quib --); COMP_CWORD=1; _quib; printf "%s\n" "${COMPREPLY[@]}"' _ "$completion" | sort)
+documented=$("$prefix/bin/quib" --help | grep -o -- '--[a-z-]*' | sort -u)
+check "the completion offers the options --help documents ($(echo $offered))" \
+  "[ -n \"\$offered\" ] && [ \"\$offered\" = \"\$documented\" ]"
+
 # Docks tie the running program's windows to the installed entry by their
 # class: what the program really sets, on every window, is what the entry names.
 start_desktop

@@ -7,6 +7,7 @@
 #include "screens/Unit1.h"
 #include "screens/Unit2.h"
 #include "screens/Unit3.h"
+#include "settings/GatePassword.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -207,6 +208,8 @@ private slots:
         }
 
         QCOMPARE(Field()->maxLength(), 20);
+        // --set-password refuses what the field could never take.
+        QCOMPARE(Field()->maxLength(), TGatePassword::MaxLength);
         QCOMPARE(Field()->echoMode(), QLineEdit::Password);
         QVERIFY(Field()->text().isEmpty());
         QCOMPARE(Field()->toolTip(), Form2->Edit1->Hint());

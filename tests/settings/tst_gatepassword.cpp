@@ -240,10 +240,9 @@ private slots:
             QVERIFY2(text.contains(complaint), qPrintable(text));
             // Where, and how to put it right.
             QVERIFY2(text.contains(QStringLiteral("«%1»").arg(path)), qPrintable(text));
-            QVERIFY2(text.contains(
-                         QLatin1String("argon2 \"$(head -c 12 /dev/urandom | base64)\" -id -t 2 -k 19456 -p 1 -e")),
+            QVERIFY2(text.contains(QLatin1String("\nquib --set-password\n")), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("удалите строку GatePassword (команда quib --reset-password)")),
                      qPrintable(text));
-            QVERIFY2(text.contains(QStringLiteral("удалите строку GatePassword")), qPrintable(text));
             // Never the value itself, which may be somebody's pass word.
             QVERIFY2(!text.contains(QLatin1String("trampel")), qPrintable(text));
             QCOMPARE(e.ClassName(), QStringLiteral("EGatePasswordError"));

@@ -1,0 +1,146 @@
+// The command line of the real program, run as a child process on a machine
+// without a display (no DISPLAY, no WAYLAND_DISPLAY, no QT_QPA_PLATFORM): what
+// it prints, where, and its exit code. Had it made its platform for any of
+// the answers, Qt would have stopped it for want of a display.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+
+namespace {
+
+const QString Quib = QStringLiteral(QUIB_BUILD_DIR "/quib");
+
+QProcessEnvironment WithoutDisplay(const QString& configHome)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    return env;
+}
+
+// The program has made its platform (the offscreen plugin is loaded) and
+// set up its exit path for log-off (it catches SIGTERM).
+bool Started(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly) || !status.open(QIODevice::ReadOnly))
+        return false;
+    if (!maps.readAll().contains("libqoffscreen.so"))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (SIGTERM - 1));
+    return false;
+}
+
+} // namespace
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void answersWithoutADisplay_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out"); // the standard output starts with it
+        QTest::addColumn<QString>("err"); // the whole standard error
+
+        const QString usage = QStringLiteral("Usage: quib [OPTION]... [QT-OPTION]...\n");
+        const QString version = QStringLiteral("Quib 1.0.0\n");
+        const auto wrong = [](const char* fault) {
+            return QStringLiteral("quib: %1\nTry 'quib --help' for more information.\n").arg(QString::fromUtf8(fault));
+        };
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << QString();
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << usage << QString();
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << version << QString();
+        QTest::newRow("-v") << QStringList{"-v"} << 0 << version << QString();
+        QTest::newRow("help after Qt's options")
+            << QStringList{"-platform", "xcb", "--style=Fusion", "--help"} << 0 << usage << QString();
+        QTest::newRow("help after a launch state") << QStringList{"--maximized", "--help"} << 0 << usage << QString();
+        QTest::newRow("help before a wrong option") << QStringList{"--help", "--bogus"} << 0 << usage << QString();
+
+        QTest::newRow("unknown long option")
+            << QStringList{"--bogus"} << 2 << QString() << wrong("unrecognized option '--bogus'");
+        QTest::newRow("unknown short option")
+            << QStringList{"-x"} << 2 << QString() << wrong("unrecognized option '-x'");
+        QTest::newRow("wrong option before help")
+            << QStringList{"--bogus", "--help"} << 2 << QString() << wrong("unrecognized option '--bogus'");
+        QTest::newRow("an option of ours with a value")
+            << QStringList{"--help=all"} << 2 << QString() << wrong("unrecognized option '--help=all'");
+        QTest::newRow("stray argument") << QStringList{"picture.jpg"} << 2 << QString()
+                                        << wrong("extra operand 'picture.jpg'");
+        QTest::newRow("after the end of options")
+            << QStringList{"--", "--help"} << 2 << QString() << wrong("extra operand '--help'");
+        QTest::newRow("Qt option without its value")
+            << QStringList{"-style"} << 2 << QString() << wrong("option '-style' requires an argument");
+        QTest::newRow("both launch states") << QStringList{"--minimized", "--maximized"} << 2 << QString()
+                                            << wrong("options '--minimized' and '--maximized' exclude each other");
+        QTest::newRow("both pass-word commands")
+            << QStringList{"--set-password", "--reset-password"} << 2 << QString()
+            << wrong("options '--set-password' and '--reset-password' exclude each other");
+        QTest::newRow("a command and a launch state")
+            << QStringList{"--minimized", "--reset-password"} << 2 << QString()
+            << wrong("options '--reset-password' and '--minimized' exclude each other");
+    }
+    void answersWithoutADisplay()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QTemporaryDir config;
+        QProcess quib;
+        quib.setProcessEnvironment(WithoutDisplay(config.path()));
+        quib.start(Quib, args);
+        QVERIFY(quib.waitForFinished(30000));
+        const QString stdoutText = QString::fromUtf8(quib.readAllStandardOutput());
+        QCOMPARE(QString::fromUtf8(quib.readAllStandardError()), err);
+        QCOMPARE(quib.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(quib.exitCode(), exitCode);
+        if (out.isEmpty())
+            QCOMPARE(stdoutText, QString());
+        else
+            QVERIFY2(stdoutText.startsWith(out), qPrintable(stdoutText));
+        // Nothing was written, not even the settings folder.
+        QVERIFY(QDir(config.path()).isEmpty());
+    }
+
+    // Qt's own options still reach Qt: told its platform on the command line,
+    // the program starts without a display, and ends as at log-off.
+    void qtOptionsReachQt_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("-platform") << QStringList{"-platform", "offscreen"};
+        QTest::newRow("--platform, a style and a launch state")
+            << QStringList{"--minimized", "--platform", "offscreen", "-style", "Fusion", "-reverse"};
+        QTest::newRow("joined value, maximised")
+            << QStringList{"-style=Fusion", "--maximized", "-platform", "offscreen"};
+    }
+    void qtOptionsReachQt()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir config;
+        QProcess quib;
+        quib.setProcessEnvironment(WithoutDisplay(config.path()));
+        quib.setWorkingDirectory(QStringLiteral(QUIB_BUILD_DIR));
+        quib.start(Quib, args);
+        QVERIFY(quib.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(Started(quib.processId()) || quib.state() == QProcess::NotRunning, 30000);
+        QVERIFY2(quib.state() == QProcess::Running, quib.readAllStandardError().constData());
+        ::kill(pid_t(quib.processId()), SIGTERM);
+        QVERIFY(quib.waitForFinished(30000));
+        QCOMPARE(quib.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(quib.exitCode(), 0);
+        QVERIFY(QDir(config.path()).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "tst_commandline.moc"

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The launch states of the real program on a real X server with a window
+# manager, read as a taskbar reads them (_NET_CLIENT_LIST, _NET_WM_STATE,
+# WM_STATE). Started minimised, the program is its taskbar entry alone while
+# the splash runs its course and the gate follows; restored, it shows the
+# gate. Started maximised, the splash fills the desktop and the gate follows
+# at its own size. The minimised run reaches its X server through Qt's
+# -display option alone.
+set -u
+here=$(dirname "$(readlink -f "$0")")
+QUIB=$(readlink -f "$1")
+. "$here/lib.sh"
+start_desktop
+
+iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q "window state: Iconic"; }
+net_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null; }
+# The program's screen titled $1 among the window manager's clients, mapped
+# or not.
+screen_client() {
+  local id
+  for id in $(clients); do
+    [ "$(title_of "$id")" = "$1" ] && skips_taskbar "$id" && { echo "$id"; return 0; }
+  done
+  return 1
+}
+minimised() { local id; id=$(screen_client "$1") && iconic "$id" && net_state "$id" | grep -q _NET_WM_STATE_HIDDEN; }
+
+echo "# Started minimised"
+DISPLAY=:65535 start_quib "$QUIB" --minimized -display "$DISPLAY"
+if wait_until one_entry 10; then
+  entry=$(entries)
+  if wait_until "iconic $entry && net_state $entry | grep -q _NET_WM_STATE_HIDDEN" 5; then
+    pass "one taskbar entry \"Quib\", minimised (WM_STATE Iconic, _NET_WM_STATE_HIDDEN)"
+  else
+    fail "the entry is not minimised: $(xprop -id "$entry" WM_STATE _NET_WM_STATE | tr '\n' ' ')"
+  fi
+else
+  fail "no taskbar entry: $(cat "$E2E_WORK/quib.log")"
+  exit 1
+fi
+wait_until 'minimised Form1' 5 && pass "the splash is shown, minimised with the entry" || fail "no minimised splash"
+[ -z "$(viewable_titles)" ] && pass "nothing of the program on the desktop" ||
+  fail "on the desktop: $(viewable_titles | tr '\n' ' ')"
+if wait_until 'minimised "Проходная..." && ! screen_client Form1 >/dev/null' 10; then
+  pass "the splash ran its course; the gate joined the minimised program"
+else
+  fail "the gate did not follow the splash while minimised"
+fi
+[ -z "$(viewable_titles)" ] && pass "still nothing on the desktop" ||
+  fail "on the desktop: $(viewable_titles | tr '\n' ' ')"
+check_one_entry "minimised"
+xdotool windowactivate "$entry"
+gate=$(screen_client "Проходная...")
+restored=$(printf '%s\n' Quib "Проходная..." | sort)
+if wait_until '[ "$(viewable_titles)" = "$restored" ] && [ "$(active_window)" = "$gate" ]' 5; then
+  pass "restored by the entry: the entry and the gate, active"
+else
+  fail "restored $(viewable_titles | tr '\n' ' ')(active $(title_of "$(active_window)")), want the entry and the gate, active"
+fi
+! net_state "$entry" | grep -q _NET_WM_STATE_HIDDEN && pass "the entry is restored" || fail "the entry stays hidden"
+check_geometry "Проходная..." 228 154 249 116
+focus_window "Проходная..."
+type_text "trampel"
+keys Return
+window "Прихожая..." 5 >/dev/null && pass "the gate opens as usual" || fail "no hall after the restored gate"
+kill -TERM "$QUIB_PID"
+expect_exit 0
+
+echo "# Started maximised"
+start_quib "$QUIB" --maximized
+if splash=$(window Form1 10); then
+  if wait_until "net_state $splash | grep -q _NET_WM_STATE_MAXIMIZED_VERT && net_state $splash | grep -q _NET_WM_STATE_MAXIMIZED_HORZ" 5; then
+    pass "the splash is maximised (_NET_WM_STATE_MAXIMIZED_VERT, _HORZ)"
+  else
+    fail "the splash is not maximised: $(net_state "$splash")"
+  fi
+  size=$(xwininfo -id "$splash" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+  [ "$size" = 1024x768 ] && pass "the splash fills the desktop ($size)" || fail "the splash is $size, want 1024x768"
+  iconic "$splash" && fail "the maximised splash is iconic"
+else
+  fail "no splash"
+fi
+check_one_entry "maximised splash"
+window "Проходная..." 8 >/dev/null || fail "the gate did not follow the maximised splash"
+gone Form1 || fail "the splash is still shown after the hand-over"
+check_geometry "Проходная..." 228 154 249 116
+net_state "$(window "Проходная...")" | grep -q MAXIMIZED && fail "the gate is maximised too"
+focus_window "Проходная..."
+keys Tab Tab Return
+expect_exit 0
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures failed"
+  exit 1
+fi
+echo "launch states: all steps passed"
