@@ -315,21 +315,25 @@ QImage Halftone(const QImage& source)
 
 namespace {
 
-// Qt's readers write only the rows a file holds: rows missing from a file
-// cut short would keep whatever the memory held before. So the reader gets
-// an image of the size and format it is about to make, filled with zeros
-// (black, or the palette's first colour), which it fills in place.
-QImage ReadWhole(const QByteArray& bytes, const char* format)
+// Qt's bitmap reader writes only the rows a file holds: rows missing from a
+// file cut short would keep whatever the memory held before. So the reader
+// gets an image of the size and format it is about to make, filled with
+// zeros (black, or the palette's first colour), which it fills in place; of
+// any other size or format it would make an image of its own.
+QImage ReadWhole(const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
+    QImageReader reader(&buffer, "BMP");
     // The format is known: without this Qt would load every image plugin it
     // has to ask each whether it reads the bytes, before its own reader.
     reader.setAutoDetectImageFormat(false);
     QImage image;
-    const QSize size = reader.size();
+    QSize size = reader.size();
+    // Rows stored top-down: the size is given with the height negative.
+    if (size.height() < 0 && size.height() != std::numeric_limits<int>::min())
+        size.setHeight(-size.height());
     const QImage::Format kind = reader.imageFormat();
     const qint64 limit = PictureMemoryLimit();
     if (size.isValid() && kind != QImage::Format_Invalid
@@ -372,7 +376,7 @@ TBitmap::TBitmap(QByteArray bmp)
 const QImage& TBitmap::Image() const
 {
     if (!bytes_.isNull()) {
-        image_ = ReadWhole(bytes_, "BMP");
+        image_ = ReadWhole(bytes_);
         // Read once, drawn from what was read (a button's glyph, a scaled
         // display): the file is no longer needed.
         stored_ = QImage();
@@ -420,7 +424,16 @@ void TBitmap::Draw(QPainter& painter, int left, int top)
 
 TIcon::TIcon(const QByteArray& ico)
 {
-    image_ = ReadWhole(ico, "ICO");
+    QBuffer buffer;
+    buffer.setData(ico);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "ICO");
+    reader.setAutoDetectImageFormat(false);
+    // Qt's icon reader makes an image of its own whatever it is given, and
+    // gives none at all when a row of the colours or of the mask is missing:
+    // nothing the memory held can show through, with no image filled first.
+    if (!reader.read(&image_))
+        image_ = QImage();
 }
 
 void TIcon::Draw(QPainter& painter, int left, int top)
