@@ -5,6 +5,9 @@
 
 #include "support/Support.h"
 
+#include "shell/Bitmap.h"
+#include "shell/Icon.h"
+#include "shell/JPEGImage.h"
 #include "shell/Pictures.h"
 
 #include <QBuffer>
@@ -180,8 +183,7 @@ public:
             }
             const QString path = qEnvironmentVariable("QUIB_PICTURE");
             const QByteArray bytes = ReadFile(path);
-            const QImage image =
-                path.endsWith(QLatin1String(".ico")) ? TIcon(bytes).Image() : TBitmap(bytes).Image();
+            const QImage image = path.endsWith(QLatin1String(".ico")) ? TIcon(bytes).Image() : TBitmap(bytes).Image();
             if (!image.isNull() && !image.save(qEnvironmentVariable("QUIB_PICTURE_OUT"), "PNG"))
                 return 3;
             return 0;
@@ -556,10 +558,10 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(file);
         }
-        const ChildResult child = RunChild(QStringLiteral("load-poisoned"),
-                                           {QStringLiteral("MALLOC_PERTURB_=170"),
-                                            QStringLiteral("GLIBC_TUNABLES=glibc.malloc.tcache_count=0"),
-                                            QStringLiteral("QUIB_PICTURE=") + in, QStringLiteral("QUIB_PICTURE_OUT=") + out});
+        const ChildResult child = RunChild(
+            QStringLiteral("load-poisoned"),
+            {QStringLiteral("MALLOC_PERTURB_=170"), QStringLiteral("GLIBC_TUNABLES=glibc.malloc.tcache_count=0"),
+             QStringLiteral("QUIB_PICTURE=") + in, QStringLiteral("QUIB_PICTURE_OUT=") + out});
         QVERIFY2(child.exitCode == 0, qPrintable(child.stderrText));
         const QImage loaded(out);
         QCOMPARE(loaded.size(), size.isValid() ? size : QSize(0, 0));
@@ -569,11 +571,12 @@ private slots:
                 continue;
             for (int x = 0; x < loaded.width(); ++x) {
                 const QRgb want = missing ? qRgb(0, 0, 0) : SmallCard().pixel(x, y);
-                QVERIFY2(loaded.pixel(x, y) == want, qPrintable(QStringLiteral("row %1, column %2: %3, not %4")
-                                                                    .arg(y)
-                                                                    .arg(x)
-                                                                    .arg(loaded.pixel(x, y), 8, 16)
-                                                                    .arg(want, 8, 16)));
+                QVERIFY2(loaded.pixel(x, y) == want,
+                         qPrintable(QStringLiteral("row %1, column %2: %3, not %4")
+                                        .arg(y)
+                                        .arg(x)
+                                        .arg(loaded.pixel(x, y), 8, 16)
+                                        .arg(want, 8, 16)));
             }
         }
     }
