@@ -3,7 +3,7 @@
 // plain buffer. The ratio shows what our wrapping (error manager, QImage
 // target, row loop) costs on top of the library.
 
-#include "shell/Pictures.h"
+#include "shell/JPEGImage.h"
 
 #include <QDir>
 #include <QFile>

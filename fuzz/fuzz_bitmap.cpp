@@ -7,7 +7,7 @@
 
 #include "FuzzSupport.h"
 
-#include "shell/Pictures.h"
+#include "shell/Bitmap.h"
 
 #include <QImage>
 #include <QPainter>

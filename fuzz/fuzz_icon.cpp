@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 
-#include "shell/Pictures.h"
+#include "shell/Icon.h"
 
 #include <QImage>
 #include <QPainter>

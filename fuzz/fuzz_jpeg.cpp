@@ -7,7 +7,7 @@
 
 #include "FuzzSupport.h"
 
-#include "shell/Pictures.h"
+#include "shell/JPEGImage.h"
 
 #include <QImage>
 #include <QPainter>

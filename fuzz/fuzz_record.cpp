@@ -5,6 +5,7 @@
 
 #include "FuzzSupport.h"
 
+#include "shell/JPEGImage.h"
 #include "shell/Pictures.h"
 
 #include <QImage>

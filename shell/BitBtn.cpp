@@ -1,5 +1,6 @@
 #include "shell/BitBtn.h"
 
+#include "shell/Pictures.h"
 
 #include <QKeyEvent>
 #include <QPainter>

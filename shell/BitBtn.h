@@ -3,8 +3,8 @@
 // The face is composed pixel by pixel into an image the button's own size,
 // so what the user sees does not depend on the style or the paint engine.
 
+#include "shell/Bitmap.h"
 #include "shell/StandardControls.h"
-#include "shell/Pictures.h"
 
 #include <QImage>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "shell/Image.h"
 
 #include "shell/EventBoundary.h"
+#include "shell/JPEGImage.h"
 #include "shell/Trace.h"
 
 #include <QApplication>

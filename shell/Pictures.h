@@ -1,30 +1,19 @@
 #pragma once
-// Pictures as the screens carry them: a JPEG picture (kept as its file bytes
-// and decoded by libjpeg on the first draw), a bitmap and an icon. A picture
-// control's picture travels as a record (class-name tag, 32-bit length, file
-// bytes), a button glyph as length and BMP bytes, an icon as ICO bytes.
+// Pictures as the screens carry them: what every kind shares (the display
+// depth, the memory one picture may take, the graphic base), the picture of a
+// picture control, and the records pictures travel in. The kinds have files
+// of their own: JPEGImage, Bitmap, Icon. A picture control's picture travels
+// as a record (class-name tag, 32-bit length, file bytes), a button glyph as
+// length and BMP bytes, an icon as ICO bytes.
 
 #include "shell/Exception.h"
 
 #include <QByteArray>
-#include <QIcon>
-#include <QImage>
 #include <QString>
+#include <QtGlobal>
 #include <memory>
 
 class QPainter;
-
-// A JPEG picture that libjpeg refused. The message carries libjpeg's own
-// message number.
-class EJPEG : public Exception {
-public:
-    explicit EJPEG(int code);
-    QString ClassName() const override { return QStringLiteral("EJPEG"); }
-    int Code() const { return code_; }
-
-private:
-    int code_;
-};
 
 // The display's colour depth (bits per pixel times planes), decided once on
 // first use from the primary screen. Displays of 8 bits or fewer get JPEG
@@ -33,6 +22,12 @@ private:
 int DisplayBitsPerPixel();
 bool LowColourDisplay();
 void SetDisplayBitsPerPixel(int bits);
+
+// What one picture may take, in bytes: the limit Qt's own image readers keep
+// to (128 MB unless QT_IMAGEIO_MAXALLOC says otherwise), so a JPEG picture is
+// held to the same as a bitmap or an icon. A header may claim up to 65500 x
+// 65500 pixels, 12 GB of bitmap, in a few hundred bytes. 0: no limit.
+qint64 PictureMemoryLimit();
 
 // One picture kind. Pictures are only ever drawn at their own size.
 class TGraphic {
@@ -44,94 +39,6 @@ public:
     virtual bool Empty() const { return Width() == 0 || Height() == 0; }
     // Draws the picture with its top-left pixel at (left, top), unscaled.
     virtual void Draw(QPainter& painter, int left, int top) = 0;
-};
-
-class TJPEGImage : public TGraphic {
-public:
-    // Keeps the bytes and reads the header alone; a header libjpeg refuses
-    // leaves the picture empty until the first draw reports it.
-    explicit TJPEGImage(QByteArray bytes);
-    ~TJPEGImage() override;
-
-    QString ClassName() const override { return QStringLiteral("TJPEGImage"); }
-    int Width() const override { return width_; }
-    int Height() const override { return height_; }
-    bool Grayscale() const { return grayscale_; }
-    bool ProgressiveEncoding() const { return progressive_; }
-    const QByteArray& Bytes() const { return bytes_; }
-
-    // Decodes the kept bytes once. The first failure raises EJPEG; later calls
-    // do nothing, and the rows decoded before the failure are what remains.
-    void Decode();
-    bool Decoded() const { return attempted_; }
-    // The decoded picture: 24-bit RGB, or 8-bit with the picture's own
-    // 236-colour palette on a low-colour display. Only the first
-    // DecodedRows() rows are picture.
-    const QImage& Bitmap() const { return bitmap_; }
-    int DecodedRows() const { return rows_; }
-
-    // Decodes on first use, then draws the decoded rows.
-    void Draw(QPainter& painter, int left, int top) override;
-
-    // Decodes `bytes` with the program's settings, to 24-bit RGB or to
-    // `colours` colours (two-pass palette, Floyd-Steinberg). Returns libjpeg's
-    // message number of a failure, or 0; `rows` is how many rows came out.
-    static int DecodeBytes(const QByteArray& bytes, int colours, QImage& image, int& rows);
-
-private:
-    QByteArray bytes_;
-    int width_ = 0;
-    int height_ = 0;
-    bool grayscale_ = false;
-    bool progressive_ = false;
-    bool attempted_ = false;
-    QImage bitmap_;
-    int rows_ = 0;
-};
-
-class TBitmap : public TGraphic {
-public:
-    // Takes BMP file bytes in full; bytes Qt cannot read give an empty
-    // bitmap. The pixels are read when first asked for: a screen built at
-    // start-up and shown much later does not hold them, or pay for them,
-    // before then.
-    explicit TBitmap(QByteArray bmp);
-    // A button glyph's record: 32-bit little-endian length, then BMP bytes.
-    static std::unique_ptr<TBitmap> FromGlyphRecord(const QByteArray& record);
-
-    QString ClassName() const override { return QStringLiteral("TBitmap"); }
-    int Width() const override { return stored_.isNull() ? Image().width() : stored_.width(); }
-    int Height() const override { return stored_.isNull() ? Image().height() : stored_.height(); }
-    int BitsPerPixel() const { return bitsPerPixel_; }
-    const QImage& Image() const;
-    void Draw(QPainter& painter, int left, int top) override;
-
-private:
-    mutable QByteArray bytes_; // until the pixels have been read
-    // A plain 24-bit bitmap (uncompressed, whole) is drawn straight from its
-    // file's bytes at the display's own scale, its rows as they lie (last
-    // row first unless the header says otherwise), until something asks for
-    // its pixels. A viewer's picture then costs its file and no copy.
-    mutable QImage stored_;
-    bool storedTopDown_ = false;
-    mutable QImage image_;
-    QImage halftoned_;
-    int bitsPerPixel_ = 0;
-};
-
-class TIcon : public TGraphic {
-public:
-    // Loads ICO file bytes in full.
-    explicit TIcon(const QByteArray& ico);
-    QString ClassName() const override { return QStringLiteral("TIcon"); }
-    int Width() const override { return image_.width(); }
-    int Height() const override { return image_.height(); }
-    const QImage& Image() const { return image_; }
-    QIcon ToQIcon() const { return QIcon(QPixmap::fromImage(image_)); }
-    void Draw(QPainter& painter, int left, int top) override;
-
-private:
-    QImage image_;
 };
 
 // The picture of a picture control: one graphic or none.

@@ -6,6 +6,7 @@
 #include "support/Support.h"
 
 #include "shell/Image.h"
+#include "shell/JPEGImage.h"
 
 #include <QCursor>
 #include <QFile>

@@ -5,6 +5,9 @@
 
 #include "support/Support.h"
 
+#include "shell/Bitmap.h"
+#include "shell/Icon.h"
+#include "shell/JPEGImage.h"
 #include "shell/Pictures.h"
 
 #include <QBuffer>
@@ -17,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <functional>
@@ -183,6 +187,30 @@ const char* const kShippedJpegs[] = {"splash.jpg", "form7.jpg", "form8.jpg", "fo
 
 class PicturesTest : public QObject {
     Q_OBJECT
+public:
+    PicturesTest()
+    {
+        // Loads the picture file QUIB_PICTURE (.bmp or .ico) as the program
+        // does and saves what came out as QUIB_PICTURE_OUT (no file when
+        // nothing came out). Meant for an allocator that fills new memory
+        // with a pattern; refuses to run where new memory is zeros.
+        RegisterScenario(QStringLiteral("load-poisoned"), [] {
+            {
+                const QImage fresh(64, 64, QImage::Format_RGB32);
+                const uchar* bits = fresh.constBits();
+                if (std::all_of(bits, bits + fresh.sizeInBytes(), [](uchar b) { return b == 0; })) {
+                    std::fprintf(stderr, "new memory comes zero-filled: nothing could show through\n");
+                    return 2;
+                }
+            }
+            const QString path = qEnvironmentVariable("QUIB_PICTURE");
+            const QByteArray bytes = ReadFile(path);
+            const QImage image = path.endsWith(QLatin1String(".ico")) ? TIcon(bytes).Image() : TBitmap(bytes).Image();
+            if (!image.isNull() && !image.save(qEnvironmentVariable("QUIB_PICTURE_OUT"), "PNG"))
+                return 3;
+            return 0;
+        });
+    }
 
 private slots:
     void cleanup() { SetDisplayBitsPerPixel(0); }
@@ -506,47 +534,77 @@ private slots:
         QCOMPARE(bitmap.Image().convertToFormat(QImage::Format_RGB32), read.convertToFormat(QImage::Format_RGB32));
     }
 
-    void shouldShowZerosWhereABitmapFileIsCutShort_data()
+    void shouldShowZerosWhereAPictureFileIsCutShort_data()
     {
-        QTest::addColumn<QByteArray>("bmp");
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<int>("missingRows"); // from the top: the file stores rows bottom-up
-        const QByteArray card = MakeBmp(SmallCard()); // rows of 16 bytes (15 and padding)
-        QTest::newRow("top row cut in the middle") << card.chopped(9) << QSize(5, 3) << 1;
-        QTest::newRow("top row missing") << card.chopped(16) << QSize(5, 3) << 1;
-        QTest::newRow("headers alone: nothing to show") << card.left(54) << QSize(0, 0) << 0;
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QSize>("size"); // empty: nothing to show
+        QTest::addColumn<int>("firstMissing");
+        QTest::addColumn<int>("missingRows");
+        // Rows of 16 bytes (15 and padding); the file holds the last row first,
+        // or, top-down, the first row first.
+        const QByteArray card = MakeBmp(SmallCard());
+        const QByteArray topDown = MakeBmp(SmallCard(), true);
+        QTest::newRow("top row cut in the middle") << card.chopped(9) << "bmp" << QSize(5, 3) << 0 << 1;
+        QTest::newRow("top row missing") << card.chopped(16) << "bmp" << QSize(5, 3) << 0 << 1;
+        QTest::newRow("headers alone: nothing to show") << card.left(54) << "bmp" << QSize() << 0 << 0;
+        QTest::newRow("top-down, bottom row cut in the middle") << topDown.chopped(9) << "bmp" << QSize(5, 3) << 2 << 1;
+        QTest::newRow("top-down, two rows missing") << topDown.chopped(32) << "bmp" << QSize(5, 3) << 1 << 2;
         // Found by fuzzing: a thumbnail that stops after 28 of its 50 rows.
         QTest::newRow("thumbnail cut short")
-            << Fixture(QStringLiteral("../fuzz/bmp-thumbnail-cut-short.bmp")) << QSize(70, 50) << 22;
+            << Fixture(QStringLiteral("../fuzz/bmp-thumbnail-cut-short.bmp")) << "bmp" << QSize(70, 50) << 0 << 22;
+        // Found by fuzzing: 70 x 83, top-down, its pixels said to start past
+        // the end of its 169 bytes.
+        QTest::newRow("top-down, no row at all")
+            << Fixture(QStringLiteral("../fuzz/bmp-top-down-cut-short.bmp")) << "bmp" << QSize(70, 83) << 0 << 83;
+        // An icon is whole or nothing: 256-colour 48 x 48, colours then mask.
+        const QByteArray icon = ReadFile(QStringLiteral(":/pictures/form4.ico"));
+        QTest::newRow("icon cut in its colours") << icon.left(22 + 40 + 1024 + 1000) << "ico" << QSize() << 0 << 0;
+        QTest::newRow("icon cut in its mask") << icon.chopped(100) << "ico" << QSize() << 0 << 0;
+        QTest::newRow("icon one byte short") << icon.chopped(1) << "ico" << QSize() << 0 << 0;
     }
 
-    // Qt's reader writes only the rows the file holds. The rest must not show
-    // whatever the memory held before: they are black, every time.
-    void shouldShowZerosWhereABitmapFileIsCutShort()
+    // Qt's bitmap reader writes only the rows the file holds. The rest must
+    // not show whatever the memory held before: they are black (a palette's
+    // first colour), every time. Loaded in a child whose allocator fills all
+    // new memory with a pattern, so a row nobody wrote shows it for certain,
+    // not only when the heap happens to hold old pixels.
+    void shouldShowZerosWhereAPictureFileIsCutShort()
     {
-        QFETCH(QByteArray, bmp);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, suffix);
         QFETCH(QSize, size);
+        QFETCH(int, firstMissing);
         QFETCH(int, missingRows);
-        std::vector<QImage> loads;
-        for (int i = 0; i < 3; ++i) {
-            {
-                // Leave something other than zeros where the picture may land.
-                QByteArray litter(size.width() * size.height() * 4, char(0x5A));
-            }
-            TBitmap bitmap(bmp);
-            QCOMPARE(QSize(bitmap.Width(), bitmap.Height()), size);
-            QCOMPARE(bitmap.Empty(), size.isEmpty());
-            loads.push_back(bitmap.Image());
+        const QString in = scratch_.filePath(QStringLiteral("short.") + suffix);
+        const QString out = scratch_.filePath(QStringLiteral("short-out.png"));
+        QFile::remove(out);
+        {
+            QFile f(in);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(file);
         }
-        QCOMPARE(loads[1], loads[0]);
-        QCOMPARE(loads[2], loads[0]);
-        for (int y = 0; y < missingRows; ++y)
-            for (int x = 0; x < size.width(); ++x)
-                QCOMPARE(loads[0].pixel(x, y), qRgb(0, 0, 0));
-        if (size == QSize(5, 3))
-            for (int y = missingRows; y < 3; ++y)
-                for (int x = 0; x < 5; ++x)
-                    QCOMPARE(loads[0].pixel(x, y), SmallCard().pixel(x, y));
+        const ChildResult child = RunChild(
+            QStringLiteral("load-poisoned"),
+            {QStringLiteral("MALLOC_PERTURB_=170"), QStringLiteral("GLIBC_TUNABLES=glibc.malloc.tcache_count=0"),
+             QStringLiteral("QUIB_PICTURE=") + in, QStringLiteral("QUIB_PICTURE_OUT=") + out});
+        QVERIFY2(child.exitCode == 0, qPrintable(child.stderrText));
+        const QImage loaded(out);
+        QCOMPARE(loaded.size(), size.isValid() ? size : QSize(0, 0));
+        for (int y = 0; y < loaded.height(); ++y) {
+            const bool missing = y >= firstMissing && y < firstMissing + missingRows;
+            if (!missing && size != QSize(5, 3))
+                continue;
+            for (int x = 0; x < loaded.width(); ++x) {
+                const QRgb want = missing ? qRgb(0, 0, 0) : SmallCard().pixel(x, y);
+                QVERIFY2(loaded.pixel(x, y) == want,
+                         qPrintable(QStringLiteral("row %1, column %2: %3, not %4")
+                                        .arg(y)
+                                        .arg(x)
+                                        .arg(loaded.pixel(x, y), 8, 16)
+                                        .arg(want, 8, 16)));
+            }
+        }
     }
 
     void shouldHalftoneBitmapsOnlyOnDisplaysWithFewerBits_data()

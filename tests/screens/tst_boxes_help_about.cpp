@@ -9,6 +9,7 @@
 #include "screens/Unit13.h"
 #include "screens/Unit4.h"
 #include "screens/Unit5.h"
+#include "shell/Bitmap.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

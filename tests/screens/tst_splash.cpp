@@ -8,6 +8,7 @@
 
 #include "screens/Unit1.h"
 #include "screens/Unit2.h"
+#include "shell/JPEGImage.h"
 
 #include <QCursor>
 #include <QDir>

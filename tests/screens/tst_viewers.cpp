@@ -7,7 +7,9 @@
 #include "screens/Unit10.h"
 #include "screens/Unit4.h"
 #include "screens/Unit5.h"
+#include "shell/Bitmap.h"
 #include "shell/Image.h"
+#include "shell/JPEGImage.h"
 
 #include <QDir>
 #include <QFile>
