@@ -213,7 +213,9 @@ void TApplication::WindowActivated(TForm* form)
     // program, or a box over the screen closing, reactivates the same one.
     if (form == active_ || !form->Showing() || exiting_)
         return;
-    if (QApplication::activeModalWidget() || window_->IgnoresActivation())
+    // Nor do reports that arrive while a box is up or still closing: the
+    // window system catching up with an earlier screen change is no click.
+    if (QApplication::activeModalWidget() || Boxes::Presenting() || window_->IgnoresActivation())
         return;
     Activate(form, false);
 }

@@ -56,4 +56,9 @@ QMessageBox* Current()
     return current && current->isVisible() ? current.data() : nullptr;
 }
 
+bool Presenting()
+{
+    return !current.isNull();
+}
+
 } // namespace Boxes

@@ -21,4 +21,8 @@ void Present(BoxKind kind, const QString& title, const QString& text);
 // none is.
 QMessageBox* Current();
 
+// True from a box's showing until Present returns: also while a dismissed box
+// is already hidden and its loop is still dispatching what was queued.
+bool Presenting();
+
 } // namespace Boxes

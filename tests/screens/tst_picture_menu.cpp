@@ -10,12 +10,16 @@
 #include "screens/Unit4.h"
 #include "screens/Unit5.h"
 #include "screens/Unit6.h"
+#include "shell/Boxes.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -407,6 +411,39 @@ private slots:
         QTRY_VERIFY(Form5->Window()->isActiveWindow());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // still usable
         QCOMPARE(VisibleForms(), QStringList{"Form6"});
+    }
+
+    // The window system may report an earlier screen's activation late,
+    // while the box about the cue is closing: hidden already, its loop still
+    // dispatching what was queued. Under load that happened on its own. It is
+    // no click of the user's: the menu stays active and its cue is not tried
+    // again (before, a second box opened inside the first one's loop).
+    void aLateActivationWhileTheBoxClosesIsNoNewActivation()
+    {
+        CueFolder cues(WithoutMenuCue);
+        TraceRecorder trace;
+        Form4->Show();
+        trace.Clear();
+        QString text;
+        std::unique_ptr<BoxDismisser> boxes; // dismisses a second box too, were there one
+        QTimer hook;
+        hook.setInterval(1);
+        QObject::connect(&hook, &QTimer::timeout, &hook, [&] {
+            if (QMessageBox* box = Boxes::Current()) {
+                hook.stop();
+                text = box->text();
+                QObject::connect(box, &QDialog::finished, box, [] { QApplication::setActiveWindow(Form4->Window()); });
+                boxes = std::make_unique<BoxDismisser>();
+            }
+        });
+        hook.start();
+        Form4->N6->Click();
+        QVERIFY(!text.isEmpty());
+        COMPARE_STEPS(
+            trace.Only(kCueSteps),
+            (QStringList{"show Form5", "activate Form5", "exception " + text, "dismiss ExceptionBox", "hide Form4"}));
+        QCOMPARE(VisibleForms(), QStringList{"Form5"});
+        QVERIFY(Form5->Active());
     }
 
     // Each place on the menu leads to its viewer; Ok comes back with the
