@@ -110,7 +110,7 @@ public:
                 });
             });
             BoxDismisser boxes; // the start-up failure box, when the setting is wrong
-            new FirstPaintCensus;
+            FirstPaintCensus census;
             StartTour();
             Form1->startup->SetOnTimer([](TObject*) {
                 Trace::Step(QStringLiteral("tick"), Form1->startup->Name());
