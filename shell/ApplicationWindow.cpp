@@ -200,8 +200,11 @@ bool ApplicationWindow::eventFilter(QObject* watched, QEvent* e)
             // Hidden while minimised, it would come back minimised.
             Request(w, false);
         }
-    } else if (e->type() == QEvent::WindowActivate && w == restoring_) {
-        restoring_ = nullptr;
+    }
+    if (e->type() == QEvent::WindowActivate && restoring_) {
+        activationHeard_ = true;
+        if (w == restoring_ && !WindowsToComeBack())
+            CheckRestoreLater();
     }
     return false;
 }
@@ -228,6 +231,8 @@ void ApplicationWindow::StateReported(QWidget* w, bool minimized)
     if (it != requested_.end()) {
         if (it->second == minimized)
             requested_.erase(it);
+        if (!activationHeard_ && !WindowsToComeBack())
+            CheckRestoreLater();
         return;
     }
     if (!w->isVisible())
@@ -256,9 +261,10 @@ void ApplicationWindow::RestoreAll()
 {
     minimized_ = false;
     QWidget* target = Application->WindowToActivate();
-    // Until the window system has activated it, its reports of activation
-    // are the windows coming back; none if it is active still.
-    restoring_ = target != QApplication::activeWindow() ? target : nullptr;
+    // Until every window is back and this one is active, the window system's
+    // reports of activation are the windows coming back.
+    restoring_ = target;
+    activationHeard_ = false;
     // Back to front, the window to activate last, so the stacking returns
     // as it was.
     Request(this, false);
@@ -270,4 +276,38 @@ void ApplicationWindow::RestoreAll()
         Request(target, false);
         Application->RaiseAndActivate(target);
     }
+    if (!activationHeard_ && !WindowsToComeBack())
+        CheckRestoreLater();
+}
+
+bool ApplicationWindow::WindowsToComeBack() const
+{
+    return std::any_of(requested_.begin(), requested_.end(),
+                       [](const auto& r) { return r.first && !r.second && r.first->isVisible(); });
+}
+
+void ApplicationWindow::CheckRestoreLater()
+{
+    // Decided once the reports that arrived with this one are handled: Qt
+    // hands on the window system's reports of a turn together, and among them
+    // a window mapped before this one can be reported active after it.
+    QMetaObject::invokeMethod(
+        this, [this] { CheckRestore(); }, Qt::QueuedConnection);
+}
+
+void ApplicationWindow::CheckRestore()
+{
+    if (!restoring_ || WindowsToComeBack())
+        return;
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != restoring_ && activationHeard_) {
+        // The window system activated another window after this one.
+        Application->RaiseAndActivate(restoring_);
+        return;
+    }
+    // Active, or the window system reports no activation as it maps a window
+    // (Qt may still hold this one for active from before the program was
+    // minimised: it hears late that the focus left, and then this one's
+    // activation brings no event).
+    restoring_ = nullptr;
 }

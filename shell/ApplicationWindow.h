@@ -44,13 +44,23 @@ private:
     void StateReported(QWidget* w, bool minimized);
     void MinimizeAll();
     void RestoreAll();
+    // Windows the program asked back that the window system has not yet
+    // reported back.
+    bool WindowsToComeBack() const;
+    void CheckRestoreLater();
+    void CheckRestore();
 
     bool minimized_ = false;
     // The offscreen platform activates every window it shows, this one too:
     // its reports of that, still to come.
     int activatedByShow_ = 0;
-    // Restored, waiting for the window system to activate this one.
+    // Restored, waiting for the window system to bring every window back
+    // and then activate this one. A window manager focuses each window as it
+    // maps it again, the one the user restored the program by first; only an
+    // activation of this one after the last window is back ends the wait.
     QPointer<QWidget> restoring_;
+    // Some window was reported activated since the restore began.
+    bool activationHeard_ = false;
     std::vector<QPointer<QWidget>> minimizedWindows_;
     // Changes asked for and not yet reported done: window, minimised.
     std::vector<std::pair<QPointer<QWidget>, bool>> requested_;
