@@ -66,7 +66,12 @@ void InvertDottedFrame(QImage& image, const QRect& r)
 } // namespace
 
 TBitBtn::TBitBtn(TComponent* owner, TWinControl* parent, const TProps& p)
-    : TButton(owner, parent, p, [this] { return new GlyphButton(this); })
+    : TButton(owner, parent, p, [this] {
+        // With the widget, in the idle time after the splash's first paint,
+        // so the picture menu's first showing does not pay for it either.
+        ReadPixels();
+        return new GlyphButton(this);
+    })
 {
     const QByteArray record = GlyphRecord(p.Picture);
     if (record.isEmpty())

@@ -25,8 +25,9 @@ public:
     QImage Face(bool focused, bool pressed) const;
 
 private:
-    // The glyph's pixels are read when the face is first drawn or measured,
-    // not while the screens are built at start-up.
+    // The glyph's pixels are read when the button's widget is made or its
+    // face first drawn or measured, not while the screens are built at
+    // start-up.
     void ReadPixels() const;
 
     std::unique_ptr<TBitmap> glyph_;
