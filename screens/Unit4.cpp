@@ -24,9 +24,24 @@ const QString done = QStringLiteral("Прочитал...");
 
 } // namespace
 
+namespace {
+
+QString GalleryTextPath(int n)
+{
+    return QStringLiteral(":/texts/text%1.txt").arg(n);
+}
+
+// A memo's lines, decoded from the text's bytes when the memo needs them.
+std::function<QStringList()> LinesOf(const QByteArray& text)
+{
+    return [text] { return LinesOfWindows1251(text); };
+}
+
+} // namespace
+
 QStringList GalleryText(int n)
 {
-    return Windows1251Lines(QStringLiteral(":/texts/text%1.txt").arg(n));
+    return Windows1251Lines(GalleryTextPath(n));
 }
 
 // The designer's layout: one control a line.
@@ -40,42 +55,44 @@ TForm4::TForm4()
 
     // The text panels stack in this creation order and are never restacked.
     // Each is known to a screen reader by its text's title, the first line;
-    // text 8 has none and goes by its menu caption.
-    QStringList text[9];
+    // text 8 has none and goes by its menu caption. The texts are read here,
+    // so one missing from the program still stops the start-up, but only
+    // their titles are decoded before a memo is made.
+    QByteArray text[9];
     for (int n = 1; n <= 8; ++n)
-        text[n] = GalleryText(n);
-    Panel1 = new TPanel(this, this, {.Name = QStringLiteral("Panel1"), .Left = 8, .Top = 0, .Width = 385, .Height = 441, .Caption = QStringLiteral("Panel1"), .TabOrder = 0, .Visible = false, .AccessibleName = text[1].first()});
-    Memo1 = new TMemo(this, Panel1, {.Name = QStringLiteral("Memo1"), .Left = 8, .Top = 8, .Width = 369, .Height = 385, .TabOrder = 0, .Lines = text[1], .ReadOnly = true, .ScrollBars = ssVertical});
+        text[n] = StoredText(GalleryTextPath(n));
+    Panel1 = new TPanel(this, this, {.Name = QStringLiteral("Panel1"), .Left = 8, .Top = 0, .Width = 385, .Height = 441, .Caption = QStringLiteral("Panel1"), .TabOrder = 0, .Visible = false, .AccessibleName = FirstLineOfWindows1251(text[1])});
+    Memo1 = new TMemo(this, Panel1, {.Name = QStringLiteral("Memo1"), .Left = 8, .Top = 8, .Width = 369, .Height = 385, .TabOrder = 0, .ReadOnly = true, .ScrollBars = ssVertical}, LinesOf(text[1]));
     Button1 = new TButton(this, Panel1, {.Name = QStringLiteral("Button1"), .Left = 13, .Top = 408, .Width = 75, .Height = 23, .Caption = done, .TabOrder = 1});
 
-    Panel2 = new TPanel(this, this, {.Name = QStringLiteral("Panel2"), .Left = 37, .Top = 1, .Width = 393, .Height = 440, .Caption = QStringLiteral("Panel2"), .TabOrder = 1, .Visible = false, .AccessibleName = text[2].first()});
-    Memo2 = new TMemo(this, Panel2, {.Name = QStringLiteral("Memo2"), .Left = 8, .Top = 8, .Width = 377, .Height = 385, .TabOrder = 0, .Lines = text[2], .ReadOnly = true, .ScrollBars = ssVertical});
+    Panel2 = new TPanel(this, this, {.Name = QStringLiteral("Panel2"), .Left = 37, .Top = 1, .Width = 393, .Height = 440, .Caption = QStringLiteral("Panel2"), .TabOrder = 1, .Visible = false, .AccessibleName = FirstLineOfWindows1251(text[2])});
+    Memo2 = new TMemo(this, Panel2, {.Name = QStringLiteral("Memo2"), .Left = 8, .Top = 8, .Width = 377, .Height = 385, .TabOrder = 0, .ReadOnly = true, .ScrollBars = ssVertical}, LinesOf(text[2]));
     Button2 = new TButton(this, Panel2, {.Name = QStringLiteral("Button2"), .Left = 14, .Top = 408, .Width = 81, .Height = 25, .Caption = done, .TabOrder = 1});
 
-    Panel3 = new TPanel(this, this, {.Name = QStringLiteral("Panel3"), .Left = 64, .Top = 0, .Width = 385, .Height = 441, .Caption = QStringLiteral("Panel3"), .TabOrder = 2, .Visible = false, .AccessibleName = text[3].first()});
-    Memo3 = new TMemo(this, Panel3, {.Name = QStringLiteral("Memo3"), .Left = 9, .Top = 10, .Width = 365, .Height = 387, .TabOrder = 0, .Lines = text[3], .ReadOnly = true, .ScrollBars = ssVertical});
+    Panel3 = new TPanel(this, this, {.Name = QStringLiteral("Panel3"), .Left = 64, .Top = 0, .Width = 385, .Height = 441, .Caption = QStringLiteral("Panel3"), .TabOrder = 2, .Visible = false, .AccessibleName = FirstLineOfWindows1251(text[3])});
+    Memo3 = new TMemo(this, Panel3, {.Name = QStringLiteral("Memo3"), .Left = 9, .Top = 10, .Width = 365, .Height = 387, .TabOrder = 0, .ReadOnly = true, .ScrollBars = ssVertical}, LinesOf(text[3]));
     Button3 = new TButton(this, Panel3, {.Name = QStringLiteral("Button3"), .Left = 16, .Top = 408, .Width = 75, .Height = 25, .Caption = done, .TabOrder = 1});
 
-    Panel4 = new TPanel(this, this, {.Name = QStringLiteral("Panel4"), .Left = 96, .Top = 0, .Width = 377, .Height = 441, .Caption = QStringLiteral("Panel4"), .TabOrder = 3, .Visible = false, .AccessibleName = text[4].first()});
-    Memo4 = new TMemo(this, Panel4, {.Name = QStringLiteral("Memo4"), .Left = 8, .Top = 8, .Width = 361, .Height = 393, .TabOrder = 0, .Lines = text[4], .ReadOnly = true, .ScrollBars = ssVertical});
+    Panel4 = new TPanel(this, this, {.Name = QStringLiteral("Panel4"), .Left = 96, .Top = 0, .Width = 377, .Height = 441, .Caption = QStringLiteral("Panel4"), .TabOrder = 3, .Visible = false, .AccessibleName = FirstLineOfWindows1251(text[4])});
+    Memo4 = new TMemo(this, Panel4, {.Name = QStringLiteral("Memo4"), .Left = 8, .Top = 8, .Width = 361, .Height = 393, .TabOrder = 0, .ReadOnly = true, .ScrollBars = ssVertical}, LinesOf(text[4]));
     Button4 = new TButton(this, Panel4, {.Name = QStringLiteral("Button4"), .Left = 8, .Top = 408, .Width = 75, .Height = 25, .Caption = done, .TabOrder = 1});
 
     // Panels 5, 6 and 8 were laid out button first.
-    Panel5 = new TPanel(this, this, {.Name = QStringLiteral("Panel5"), .Left = 120, .Top = 0, .Width = 377, .Height = 441, .Caption = QStringLiteral("Panel5"), .TabOrder = 4, .Visible = false, .AccessibleName = text[5].first()});
+    Panel5 = new TPanel(this, this, {.Name = QStringLiteral("Panel5"), .Left = 120, .Top = 0, .Width = 377, .Height = 441, .Caption = QStringLiteral("Panel5"), .TabOrder = 4, .Visible = false, .AccessibleName = FirstLineOfWindows1251(text[5])});
     Button5 = new TButton(this, Panel5, {.Name = QStringLiteral("Button5"), .Left = 16, .Top = 407, .Width = 75, .Height = 25, .Caption = done, .TabOrder = 0});
-    Memo5 = new TMemo(this, Panel5, {.Name = QStringLiteral("Memo5"), .Left = 8, .Top = 8, .Width = 361, .Height = 385, .TabOrder = 1, .Lines = text[5], .ReadOnly = true, .ScrollBars = ssVertical});
+    Memo5 = new TMemo(this, Panel5, {.Name = QStringLiteral("Memo5"), .Left = 8, .Top = 8, .Width = 361, .Height = 385, .TabOrder = 1, .ReadOnly = true, .ScrollBars = ssVertical}, LinesOf(text[5]));
 
-    Panel6 = new TPanel(this, this, {.Name = QStringLiteral("Panel6"), .Left = 152, .Top = 0, .Width = 369, .Height = 441, .Caption = QStringLiteral("Panel6"), .TabOrder = 5, .Visible = false, .AccessibleName = text[6].first()});
+    Panel6 = new TPanel(this, this, {.Name = QStringLiteral("Panel6"), .Left = 152, .Top = 0, .Width = 369, .Height = 441, .Caption = QStringLiteral("Panel6"), .TabOrder = 5, .Visible = false, .AccessibleName = FirstLineOfWindows1251(text[6])});
     Button6 = new TButton(this, Panel6, {.Name = QStringLiteral("Button6"), .Left = 8, .Top = 408, .Width = 75, .Height = 25, .Caption = done, .TabOrder = 0});
-    Memo6 = new TMemo(this, Panel6, {.Name = QStringLiteral("Memo6"), .Left = 8, .Top = 8, .Width = 353, .Height = 385, .TabOrder = 1, .Lines = text[6], .ReadOnly = true, .ScrollBars = ssVertical});
+    Memo6 = new TMemo(this, Panel6, {.Name = QStringLiteral("Memo6"), .Left = 8, .Top = 8, .Width = 353, .Height = 385, .TabOrder = 1, .ReadOnly = true, .ScrollBars = ssVertical}, LinesOf(text[6]));
 
-    Panel7 = new TPanel(this, this, {.Name = QStringLiteral("Panel7"), .Left = 176, .Top = 0, .Width = 369, .Height = 441, .Caption = QStringLiteral("Panel7"), .TabOrder = 6, .Visible = false, .AccessibleName = text[7].first()});
-    Memo7 = new TMemo(this, Panel7, {.Name = QStringLiteral("Memo7"), .Left = 8, .Top = 8, .Width = 353, .Height = 385, .TabOrder = 0, .Lines = text[7], .ReadOnly = true, .ScrollBars = ssVertical});
+    Panel7 = new TPanel(this, this, {.Name = QStringLiteral("Panel7"), .Left = 176, .Top = 0, .Width = 369, .Height = 441, .Caption = QStringLiteral("Panel7"), .TabOrder = 6, .Visible = false, .AccessibleName = FirstLineOfWindows1251(text[7])});
+    Memo7 = new TMemo(this, Panel7, {.Name = QStringLiteral("Memo7"), .Left = 8, .Top = 8, .Width = 353, .Height = 385, .TabOrder = 0, .ReadOnly = true, .ScrollBars = ssVertical}, LinesOf(text[7]));
     Button7 = new TButton(this, Panel7, {.Name = QStringLiteral("Button7"), .Left = 16, .Top = 408, .Width = 75, .Height = 25, .Caption = done, .TabOrder = 1});
 
     Panel8 = new TPanel(this, this, {.Name = QStringLiteral("Panel8"), .Left = 208, .Top = 0, .Width = 361, .Height = 441, .Caption = QStringLiteral("Panel8"), .TabOrder = 7, .Visible = false, .AccessibleName = QStringLiteral("Как мир создавался")});
     Button8 = new TButton(this, Panel8, {.Name = QStringLiteral("Button8"), .Left = 8, .Top = 408, .Width = 75, .Height = 25, .Caption = done, .TabOrder = 0});
-    Memo8 = new TMemo(this, Panel8, {.Name = QStringLiteral("Memo8"), .Left = 8, .Top = 8, .Width = 345, .Height = 385, .TabOrder = 1, .Lines = text[8], .ReadOnly = true, .ScrollBars = ssVertical});
+    Memo8 = new TMemo(this, Panel8, {.Name = QStringLiteral("Memo8"), .Left = 8, .Top = 8, .Width = 345, .Height = 385, .TabOrder = 1, .ReadOnly = true, .ScrollBars = ssVertical}, LinesOf(text[8]));
 
     MainMenu1 = new TMainMenu(this, {.Name = QStringLiteral("MainMenu1")});
     N1 = new TMenuItem(MainMenu1, {.Name = QStringLiteral("N1"), .Caption = QStringLiteral("Команды")});

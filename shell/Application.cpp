@@ -140,6 +140,8 @@ void TApplication::Unregister(TForm* form)
         active_ = nullptr;
     if (mainForm_ == form)
         mainForm_ = nullptr;
+    if (entryAfterPaintOf_ == form)
+        entryAfterPaintOf_ = nullptr;
     Trace::Step(QStringLiteral("destroy"), form->Name());
 }
 
@@ -160,7 +162,8 @@ void TApplication::ShowForm(TForm* form)
         form->ApplyTabOrder();
     Trace::Step(QStringLiteral("show"), form->Name());
     // The entry first: the screen, mapped after it, takes the focus.
-    window_->SetEntryShown(true);
+    if (form != entryAfterPaintOf_)
+        window_->SetEntryShown(true);
     w->show();
     Activate(form, true);
 }
@@ -172,6 +175,8 @@ void TApplication::HideForm(TForm* form)
     QWidget* w = form->Window();
     Trace::Step(QStringLiteral("hide"), form->Name());
     const bool wasActive = active_ == form;
+    if (form == entryAfterPaintOf_)
+        entryAfterPaintOf_ = nullptr; // gone unpainted: the next screen brings the entry
     w->hide();
     UpdateEntry();
     zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), form), zOrder_.end());
@@ -335,13 +340,25 @@ int TApplication::Run()
 {
     terminated_ = false;
     if (mainForm_) {
+        // Under a window manager the entry's window, made, mapped and managed
+        // before the first screen, would hold back that screen's first paint:
+        // the first screen (off the taskbar) goes first and the entry follows
+        // its paint. Minimised, the entry is all there is to show. The
+        // offscreen platform has no window manager to wait for, and would
+        // activate an entry shown after the screen.
+        if (launchState_ != wsMinimized && QGuiApplication::platformName() != QLatin1String("offscreen"))
+            entryAfterPaintOf_ = mainForm_;
         ShowMainForm();
         // Minimised, nothing is painted until the user restores the program,
         // perhaps never: the idle time is there at once.
         if (launchState_ == wsMinimized)
             QTimer::singleShot(0, qApp, [this] { MakeWidgetsAhead(); });
         else
-            new FirstPaintWatcher(mainForm_->ClientWidget(), [this] { MakeWidgetsAhead(); });
+            new FirstPaintWatcher(mainForm_->ClientWidget(), [this] {
+                if (std::exchange(entryAfterPaintOf_, nullptr) && !exiting_ && !terminated_)
+                    UpdateEntry();
+                MakeWidgetsAhead();
+            });
     }
     QApplication::exec();
     terminated_ = true;
@@ -434,4 +451,5 @@ void TApplication::ResetForTesting()
     terminated_ = false;
     exiting_ = false;
     launchState_ = wsNormal;
+    entryAfterPaintOf_ = nullptr;
 }

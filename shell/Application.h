@@ -125,6 +125,8 @@ private:
     bool exiting_ = false;
     bool initialized_ = false;
     TWindowState launchState_ = wsNormal;
+    // The screen shown before the taskbar entry, which follows its first paint.
+    TForm* entryAfterPaintOf_ = nullptr;
 };
 
 extern TApplication* const Application;

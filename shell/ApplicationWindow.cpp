@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <xcb/xcb.h>
 
 namespace {
@@ -26,13 +27,29 @@ xcb_connection_t* X11()
     return nullptr;
 }
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+// The atoms of the hints below, asked for together at the first need: one
+// round trip to the server before the first window is mapped, not one each.
+struct HintAtoms {
+    xcb_atom_t state, skipTaskbar, skipPager, motif;
+};
+
+const HintAtoms& Atoms(xcb_connection_t* c)
 {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
+    static const HintAtoms atoms = [c] {
+        const char* const names[] = {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
+                                     "_MOTIF_WM_HINTS"};
+        xcb_intern_atom_cookie_t asked[std::size(names)];
+        for (std::size_t i = 0; i < std::size(names); ++i)
+            asked[i] = xcb_intern_atom(c, 0, std::uint16_t(std::strlen(names[i])), names[i]);
+        xcb_atom_t got[std::size(names)];
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, asked[i], nullptr);
+            got[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(reply);
+        }
+        return HintAtoms{got[0], got[1], got[2], got[3]};
+    }();
+    return atoms;
 }
 
 // Skip-taskbar and skip-pager join whatever _NET_WM_STATE holds; Qt merges
@@ -44,8 +61,8 @@ void KeepOffTaskbarAndPager(QWidget* w)
     xcb_connection_t* c = X11();
     if (!c || !w->internalWinId())
         return;
-    static const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
-    static const xcb_atom_t skip[] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+    const xcb_atom_t state = Atoms(c).state;
+    const xcb_atom_t skip[] = {Atoms(c).skipTaskbar, Atoms(c).skipPager};
     const auto window = xcb_window_t(w->internalWinId());
     std::vector<xcb_atom_t> atoms;
     xcb_get_property_reply_t* reply =
@@ -69,7 +86,7 @@ void OfferMinimizeAndCloseOnly(QWidget* w)
     xcb_connection_t* c = X11();
     if (!c || !w->internalWinId())
         return;
-    static const xcb_atom_t motif = Atom(c, "_MOTIF_WM_HINTS");
+    const xcb_atom_t motif = Atoms(c).motif;
     enum : std::uint32_t { Functions = 1, Decorations = 2, FuncMinimize = 1 << 3, FuncClose = 1 << 5 };
     const std::uint32_t hints[5] = {Functions | Decorations, FuncMinimize | FuncClose, 0, 0, 0};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(w->internalWinId()), motif, motif, 32, 5, hints);

@@ -66,7 +66,12 @@ void InvertDottedFrame(QImage& image, const QRect& r)
 } // namespace
 
 TBitBtn::TBitBtn(TComponent* owner, TWinControl* parent, const TProps& p)
-    : TButton(owner, parent, p, [this] { return new GlyphButton(this); })
+    : TButton(owner, parent, p, [this] {
+        // With the widget, in the idle time after the splash's first paint,
+        // so the picture menu's first showing does not pay for it either.
+        ReadPixels();
+        return new GlyphButton(this);
+    })
 {
     const QByteArray record = GlyphRecord(p.Picture);
     if (record.isEmpty())
@@ -74,10 +79,16 @@ TBitBtn::TBitBtn(TComponent* owner, TWinControl* parent, const TProps& p)
     glyph_ = TBitmap::FromGlyphRecord(record);
     if (glyph_->Empty())
         throw Exception(QStringLiteral("Glyph %1 of %2 is not a valid bitmap").arg(p.Picture, p.Name));
-    pixels_ = glyph_->Image().convertToFormat(QImage::Format_RGB32);
+}
+
+void TBitBtn::ReadPixels() const
+{
+    if (!pixels_.isNull())
+        return;
+    QImage pixels = glyph_->Image().convertToFormat(QImage::Format_RGB32);
     // Pixels of the transparent colour show the button's face colour.
-    keyed_ = pixels_.copy();
-    const QRgb key = TransparentColor();
+    keyed_ = pixels.copy();
+    const QRgb key = pixels.pixel(0, pixels.height() - 1);
     const QRgb face = ToQColor(clBtnFace).rgb();
     for (int y = 0; y < keyed_.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(keyed_.scanLine(y));
@@ -85,10 +96,12 @@ TBitBtn::TBitBtn(TComponent* owner, TWinControl* parent, const TProps& p)
             if (line[x] == key)
                 line[x] = face;
     }
+    pixels_ = pixels;
 }
 
 QRgb TBitBtn::TransparentColor() const
 {
+    ReadPixels();
     return pixels_.pixel(0, pixels_.height() - 1);
 }
 
@@ -108,6 +121,7 @@ QPoint TBitBtn::GlyphOrigin(bool focused, bool pressed) const
         r = QRect(1, 1, width_ - 2, height_ - 2);
     if (pressed)
         r.translate(1, 1);
+    ReadPixels();
     // Centred, the halves truncated toward zero (C++ division does that).
     return {r.left() + (r.width() - pixels_.width() + 1) / 2, r.top() + (r.height() - pixels_.height() + 1) / 2};
 }
@@ -135,6 +149,7 @@ QImage TBitBtn::Face(bool focused, bool pressed) const
     }
 
     // At its own size, clipped to the button.
+    ReadPixels();
     p.drawImage(GlyphOrigin(focused, pressed), keyed_);
     p.end();
 

@@ -25,7 +25,12 @@ public:
     QImage Face(bool focused, bool pressed) const;
 
 private:
+    // The glyph's pixels are read when the button's widget is made or its
+    // face first drawn or measured, not while the screens are built at
+    // start-up.
+    void ReadPixels() const;
+
     std::unique_ptr<TBitmap> glyph_;
-    QImage pixels_; // the glyph as 32-bit RGB
-    QImage keyed_; // the same, transparent pixels in the face colour
+    mutable QImage pixels_; // the glyph as 32-bit RGB
+    mutable QImage keyed_; // the same, transparent pixels in the face colour
 };

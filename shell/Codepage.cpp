@@ -31,13 +31,29 @@ QString FromWindows1251(QByteArrayView bytes)
     return text;
 }
 
-QStringList Windows1251Lines(const QString& path)
+QByteArray StoredText(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Text %1 is missing from the program").arg(path));
-    QString text = FromWindows1251(file.readAll());
-    if (text.endsWith(QLatin1String("\r\n")))
-        text.chop(2);
-    return text.split(QStringLiteral("\r\n"));
+    return file.readAll();
+}
+
+QStringList Windows1251Lines(const QString& path)
+{
+    return LinesOfWindows1251(StoredText(path));
+}
+
+QStringList LinesOfWindows1251(QByteArrayView text)
+{
+    QString decoded = FromWindows1251(text);
+    if (decoded.endsWith(QLatin1String("\r\n")))
+        decoded.chop(2);
+    return decoded.split(QStringLiteral("\r\n"));
+}
+
+QString FirstLineOfWindows1251(QByteArrayView text)
+{
+    const qsizetype end = text.indexOf("\r\n");
+    return FromWindows1251(end < 0 ? text : text.first(end));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -11,7 +12,14 @@
 // control character U+0098, as Windows and ICU have it.
 QString FromWindows1251(QByteArrayView bytes);
 
-// The lines of the Windows-1251 text at `path` (a resource path such as
-// ":/texts/text1.txt"), each stored line ended by CR LF, the last one too.
-// A text missing from the program raises Exception.
+// The bytes of the text at `path` (a resource path such as
+// ":/texts/text1.txt"). A text missing from the program raises Exception.
+QByteArray StoredText(const QString& path);
+
+// The lines of a Windows-1251 text, each stored line ended by CR LF, the
+// last one too: of the text at `path`, or of its bytes.
 QStringList Windows1251Lines(const QString& path);
+QStringList LinesOfWindows1251(QByteArrayView text);
+
+// The first of those lines, without decoding the rest of the text.
+QString FirstLineOfWindows1251(QByteArrayView text);

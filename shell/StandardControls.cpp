@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <utility>
 
 namespace {
 
@@ -202,8 +203,14 @@ QString TEdit::Text() const
 // --------------------------------------------------------------------- TMemo
 
 TMemo::TMemo(TComponent* owner, TWinControl* parent, const TProps& p)
+    : TMemo(owner, parent, p, nullptr)
+{
+}
+
+TMemo::TMemo(TComponent* owner, TWinControl* parent, const TProps& p, std::function<QStringList()> lines)
     : TWinControl(owner, parent, p, 185, 89)
     , lines_(p.Lines)
+    , makeLines_(std::move(lines))
     , readOnly_(p.ReadOnly)
     , scrollBars_(p.ScrollBars)
 {
@@ -212,11 +219,21 @@ TMemo::TMemo(TComponent* owner, TWinControl* parent, const TProps& p)
         CreateWidgetTree();
 }
 
+const QStringList& TMemo::Lines() const
+{
+    if (makeLines_) {
+        lines_ = makeLines_();
+        makeLines_ = nullptr;
+    }
+    return lines_;
+}
+
 void TMemo::CreateWidget()
 {
     // Each stored line is followed by a line break, so the caret can also
     // stand on the empty line after the last one.
-    auto* m = new MemoEdit(lines_.isEmpty() ? QString() : lines_.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    const QStringList& lines = Lines();
+    auto* m = new MemoEdit(lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     m->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     m->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -241,7 +258,7 @@ void TMemo::CreateWidget()
         if (auto* panel = dynamic_cast<TPanel*>(parent_); panel && !panel->AccessibleName().isEmpty())
             m->setAccessibleName(panel->AccessibleName().trimmed());
         else
-            for (const QString& line : lines_)
+            for (const QString& line : lines)
                 if (!line.trimmed().isEmpty()) {
                     m->setAccessibleName(line.trimmed());
                     break;
@@ -254,7 +271,7 @@ void TMemo::CreateWidget()
 QString TMemo::Text() const
 {
     QString text;
-    for (const QString& line : lines_)
+    for (const QString& line : Lines())
         text += line + QStringLiteral("\r\n");
     return text;
 }

@@ -61,7 +61,11 @@ private:
 class TMemo : public TWinControl {
 public:
     TMemo(TComponent* owner, TWinControl* parent, const TProps& props);
-    const QStringList& Lines() const { return lines_; }
+    // The lines made by `lines` when first needed (the widget made, Lines()
+    // or Text() asked), in place of the props' own: a long text built at
+    // start-up costs nothing until its memo is made.
+    TMemo(TComponent* owner, TWinControl* parent, const TProps& props, std::function<QStringList()> lines);
+    const QStringList& Lines() const;
     // The memo's text: every stored line followed by CR LF.
     QString Text() const;
 
@@ -69,7 +73,8 @@ protected:
     void CreateWidget() override;
 
 private:
-    QStringList lines_;
+    mutable QStringList lines_;
+    mutable std::function<QStringList()> makeLines_; // until the lines are made
     bool readOnly_;
     TScrollStyle scrollBars_;
 };

@@ -144,6 +144,9 @@ void TextsTest::textMatchesItsFigures()
 
     const QString caption = t.Item()->Caption();
     QCOMPARE(caption, t.caption);
+    // A screen reader knows the panel by the text's title, text 8 by its
+    // menu caption.
+    QCOMPARE(t.Panel()->AccessibleName(), title.isEmpty() ? caption : title);
     switch (n) {
     case 1: {
         // Title and menu caption differ in their last word only.
