@@ -175,8 +175,10 @@ void TApplication::HideForm(TForm* form)
     QWidget* w = form->Window();
     Trace::Step(QStringLiteral("hide"), form->Name());
     const bool wasActive = active_ == form;
-    if (form == entryAfterPaintOf_)
+    if (form == entryAfterPaintOf_) {
         entryAfterPaintOf_ = nullptr; // gone unpainted: the next screen brings the entry
+        GiveIconBack();
+    }
     w->hide();
     UpdateEntry();
     zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), form), zOrder_.end());
@@ -346,8 +348,14 @@ int TApplication::Run()
         // its paint. Minimised, the entry is all there is to show. The
         // offscreen platform has no window manager to wait for, and would
         // activate an entry shown after the screen.
-        if (launchState_ != wsMinimized && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        if (launchState_ != wsMinimized && QGuiApplication::platformName() != QLatin1String("offscreen")) {
             entryAfterPaintOf_ = mainForm_;
+            // Qt reads a window's icon as it makes the window; the splash,
+            // frameless and off the taskbar, shows none, so the application
+            // icon (its file read and each size made) comes with the entry.
+            iconAfterPaint_ = QApplication::windowIcon();
+            QApplication::setWindowIcon(QIcon());
+        }
         ShowMainForm();
         // Minimised, nothing is painted until the user restores the program,
         // perhaps never: the idle time is there at once.
@@ -355,6 +363,7 @@ int TApplication::Run()
             QTimer::singleShot(0, qApp, [this] { MakeWidgetsAhead(); });
         else
             new FirstPaintWatcher(mainForm_->ClientWidget(), [this] {
+                GiveIconBack();
                 if (std::exchange(entryAfterPaintOf_, nullptr) && !exiting_ && !terminated_)
                     UpdateEntry();
                 MakeWidgetsAhead();
@@ -452,4 +461,11 @@ void TApplication::ResetForTesting()
     exiting_ = false;
     launchState_ = wsNormal;
     entryAfterPaintOf_ = nullptr;
+    GiveIconBack();
+}
+
+void TApplication::GiveIconBack()
+{
+    if (!iconAfterPaint_.isNull())
+        QApplication::setWindowIcon(std::exchange(iconAfterPaint_, QIcon()));
 }

@@ -12,6 +12,7 @@
 #include "shell/Forms.h"
 #include "shell/Process.h"
 
+#include <QIcon>
 #include <functional>
 #include <vector>
 
@@ -104,6 +105,7 @@ private:
     // of the loop, until every screen has them.
     void MakeWidgetsAhead();
     void UpdateEntry();
+    void GiveIconBack();
     void RunExitPath();
     template <class T>
     static T* Build()
@@ -127,6 +129,8 @@ private:
     TWindowState launchState_ = wsNormal;
     // The screen shown before the taskbar entry, which follows its first paint.
     TForm* entryAfterPaintOf_ = nullptr;
+    // The application icon, withheld from the windows until then.
+    QIcon iconAfterPaint_;
 };
 
 extern TApplication* const Application;
