@@ -22,10 +22,6 @@ const TFormProps layout{
 
 const QString done = QStringLiteral("Прочитал...");
 
-} // namespace
-
-namespace {
-
 QString GalleryTextPath(int n)
 {
     return QStringLiteral(":/texts/text%1.txt").arg(n);

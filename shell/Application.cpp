@@ -175,10 +175,8 @@ void TApplication::HideForm(TForm* form)
     QWidget* w = form->Window();
     Trace::Step(QStringLiteral("hide"), form->Name());
     const bool wasActive = active_ == form;
-    if (form == entryAfterPaintOf_) {
-        entryAfterPaintOf_ = nullptr; // gone unpainted: the next screen brings the entry
-        GiveIconBack();
-    }
+    if (form == entryAfterPaintOf_)
+        EndWaitForFirstPaint(); // gone unpainted: the next screen brings the entry
     w->hide();
     UpdateEntry();
     zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), form), zOrder_.end());
@@ -363,8 +361,7 @@ int TApplication::Run()
             QTimer::singleShot(0, qApp, [this] { MakeWidgetsAhead(); });
         else
             new FirstPaintWatcher(mainForm_->ClientWidget(), [this] {
-                GiveIconBack();
-                if (std::exchange(entryAfterPaintOf_, nullptr) && !exiting_ && !terminated_)
+                if (EndWaitForFirstPaint() && !exiting_ && !terminated_)
                     UpdateEntry();
                 MakeWidgetsAhead();
             });
@@ -460,12 +457,12 @@ void TApplication::ResetForTesting()
     terminated_ = false;
     exiting_ = false;
     launchState_ = wsNormal;
-    entryAfterPaintOf_ = nullptr;
-    GiveIconBack();
+    EndWaitForFirstPaint();
 }
 
-void TApplication::GiveIconBack()
+bool TApplication::EndWaitForFirstPaint()
 {
     if (!iconAfterPaint_.isNull())
         QApplication::setWindowIcon(std::exchange(iconAfterPaint_, QIcon()));
+    return std::exchange(entryAfterPaintOf_, nullptr) != nullptr;
 }

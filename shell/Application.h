@@ -105,7 +105,9 @@ private:
     // of the loop, until every screen has them.
     void MakeWidgetsAhead();
     void UpdateEntry();
-    void GiveIconBack();
+    // The first screen painted, or gone unpainted: the application icon goes
+    // back to the windows. True if the entry was still waiting.
+    bool EndWaitForFirstPaint();
     void RunExitPath();
     template <class T>
     static T* Build()
