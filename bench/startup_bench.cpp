@@ -16,6 +16,14 @@
 // trip that returns only when every request before it (the map, the image
 // put) has been handled, and reports only if the server says the window is
 // viewable.
+//
+// Every child runs on the same one processor. On a shared machine the
+// processors need not run at one speed: on the two-processor virtual machine
+// these figures come from, one ran the same start-up 20% slower than the
+// other, and which one was slower changed over a minute. A child left to the
+// scheduler lands on either, and the goals' 10 and 15% margins measured that
+// placement rather than the program. On one processor the three compare like
+// with like; the thread pool Qt converts images with shares it, alike in all.
 
 #include "BareProgram.h"
 #include "screens/Screens.h"
@@ -32,6 +40,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sched.h>
 #include <unistd.h>
 #include <vector>
 #include <xcb/xcb.h>
@@ -205,9 +214,30 @@ struct Sample {
     long peakKb = 0;
 };
 
-Sample RunOnce(const char* mode)
+// The last processor this process may run on: the first is where a machine
+// tends to do its own work.
+int BenchProcessor()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return -1;
+    for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu)
+        if (CPU_ISSET(cpu, &allowed))
+            return cpu;
+    return -1;
+}
+
+Sample RunOnce(const char* mode, int processor)
 {
     QProcess p;
+    if (processor >= 0)
+        p.setChildProcessModifier([processor] {
+            cpu_set_t only;
+            CPU_ZERO(&only);
+            CPU_SET(processor, &only);
+            sched_setaffinity(0, sizeof only, &only);
+        });
     QElapsedTimer clock;
     clock.start();
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QString::fromLatin1(mode)});
@@ -245,12 +275,15 @@ int main(int argc, char** argv)
     const QByteArray platform =
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? QByteArray("default") : qgetenv("QT_QPA_PLATFORM");
     const char* const who[] = {"quib", "bare", "floor"};
+    const int processor = BenchProcessor();
     std::vector<double> ms[3];
     std::vector<long> kb[3];
     for (int i = 0; i < runs; ++i) {
-        // Interleaved, so a busy moment of the machine hurts all alike.
-        for (int w = 0; w < 3; ++w) {
-            const Sample s = RunOnce(who[w]);
+        // Interleaved, so a busy moment of the machine hurts all alike, and
+        // each round starts with another, so none always follows the same.
+        for (int k = 0; k < 3; ++k) {
+            const int w = (i + k) % 3;
+            const Sample s = RunOnce(who[w], processor);
             if (s.peakKb == 0) {
                 std::fprintf(stderr, "a child did not report its first paint (%s)\n", who[w]);
                 return 1;
@@ -263,8 +296,8 @@ int main(int argc, char** argv)
     const double qMb = Median(kb[0]) / 1024.0, bMb = Median(kb[1]) / 1024.0, fMb = Median(kb[2]) / 1024.0;
     const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
     std::printf("platform: %s; references: the bare Qt program, 13 windows x 10 children; the one-window floor, "
-                "the splash's JPEG decoded with libjpeg\n",
-                platform.constData());
+                "the splash's JPEG decoded with libjpeg; every child on processor %d\n",
+                platform.constData(), processor);
     std::printf("%-54s %11s %12s   %s\n", "", "quib", "reference", "goal");
     std::printf("%-54s %8.1f ms %9.1f ms   %.2fx: %s (bare x 1.15)\n", "start -> splash painted (median)", q, b, q / b,
                 verdict(q / b <= 1.15));
