@@ -3,6 +3,7 @@
 // plain buffer. The ratio shows what our wrapping (error manager, QImage
 // target, row loop) costs on top of the library.
 
+#include "PlainJpeg.h"
 #include "shell/JPEGImage.h"
 
 #include <QDir>
@@ -16,41 +17,16 @@
 #include <unistd.h>
 #include <vector>
 
-#include <jpeglib.h>
-
 namespace {
 
-// libjpeg as its own example program uses it: default error handler,
-// memory source, the settings spelled out as the program sets them.
+// Into a plain buffer, the bytes of each row after the last.
 void PlainLibjpeg(const QByteArray& bytes, int colours, std::vector<unsigned char>& out)
 {
-    jpeg_decompress_struct info;
-    jpeg_error_mgr err;
-    info.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
-                 static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
-    info.dct_method = JDCT_ISLOW;
-    info.do_fancy_upsampling = TRUE;
-    info.do_block_smoothing = TRUE;
-    info.buffered_image = FALSE;
-    if (colours > 0) {
-        info.quantize_colors = TRUE;
-        info.desired_number_of_colors = colours;
-        info.two_pass_quantize = TRUE;
-        info.dither_mode = JDITHER_FS;
-    }
-    jpeg_start_decompress(&info);
-    const size_t stride = size_t(info.output_width) * size_t(info.output_components);
-    out.resize(stride * info.output_height);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = out.data() + stride * info.output_scanline;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
+    Plain::DecodeJpeg(bytes, colours, [&out](int width, int height, int components) {
+        const size_t stride = size_t(width) * size_t(components);
+        out.resize(stride * size_t(height));
+        return [&out, stride](int y) { return out.data() + stride * size_t(y); };
+    });
 }
 
 void Ours(benchmark::State& state, const QByteArray& bytes, int bits)

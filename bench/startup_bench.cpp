@@ -26,6 +26,7 @@
 // with like; the thread pool Qt converts images with shares it, alike in all.
 
 #include "BareProgram.h"
+#include "PlainJpeg.h"
 #include "screens/Screens.h"
 #include "shell/Application.h"
 
@@ -44,8 +45,6 @@
 #include <unistd.h>
 #include <vector>
 #include <xcb/xcb.h>
-
-#include <jpeglib.h>
 
 #include "screens/Unit1.h"
 
@@ -145,34 +144,18 @@ int RunBare(int argc, char** argv)
     return platform.exec();
 }
 
-// The splash's JPEG as libjpeg's own example reads it: default error
-// handler, memory source, whole rows into a 24-bit image.
+// The splash's JPEG as libjpeg's own example reads it, whole rows into a
+// 24-bit image.
 QImage DecodeSplash()
 {
     QFile file(QStringLiteral(":/pictures/splash.jpg"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray bytes = file.readAll();
-    jpeg_decompress_struct info;
-    jpeg_error_mgr err;
-    info.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
-                 static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
-    info.dct_method = JDCT_ISLOW;
-    info.do_fancy_upsampling = TRUE;
-    info.do_block_smoothing = TRUE;
-    info.buffered_image = FALSE;
-    jpeg_start_decompress(&info);
-    QImage image(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = image.scanLine(int(info.output_scanline));
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
+    QImage image;
+    Plain::DecodeJpeg(file.readAll(), 0, [&image](int width, int height, int) {
+        image = QImage(width, height, QImage::Format_RGB888);
+        return [&image](int y) { return image.scanLine(y); };
+    });
     return image;
 }
 
