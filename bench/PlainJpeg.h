@@ -7,7 +7,7 @@
 
 #include <QByteArray>
 
-#include <cstdio>
+#include <cstdio> // before jpeglib.h, which uses FILE without declaring it
 #include <jpeglib.h>
 
 namespace Plain {
