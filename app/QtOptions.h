@@ -36,9 +36,9 @@
     X(qdebug, Flag) \
     X(nograb, Flag) \
     X(dograb, Flag)
-// clang-format on
 
 // Those that also take their value after "=", in the same argument.
 #define QUIB_QT_JOINED_OPTIONS(X) \
     X(stylesheet) \
     X(qmljsdebugger)
+// clang-format on

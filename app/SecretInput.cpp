@@ -223,10 +223,14 @@ Secret::Outcome Secret::ReadFromTerminal(int fd, const char* prompt)
         return Unreadable;
     const sigset_t stops = Stops();
     for (;;) {
-        resumed = 0;
         Clear();
-        if (!quiet.EchoOff())
-            return EchoStaysOn;
+        // Started in the background, turning echo off stops the process
+        // until it is in the foreground: then echo is turned off anew.
+        do {
+            resumed = 0;
+            if (!quiet.EchoOff())
+                return EchoStaysOn;
+        } while (resumed);
         std::fputs(prompt, stderr);
         std::fflush(stderr);
         bool again = false;

@@ -195,8 +195,7 @@ QString TGatePassword::SettingsFile()
     // Where QSettings keeps the user's INI file of "Quib"/"Quib", found as
     // Qt finds it but without a QSettings, which would read the file at
     // once (and wait for ever on a named pipe).
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Quib/Quib.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Quib/Quib.ini");
 }
 
 QString TGatePassword::NewHash(const char* word, std::size_t size)

@@ -262,8 +262,7 @@ public:
         QSettings::Status status = QSettings::NoError;
         const Values values = Read(QStringLiteral("/proc/self/fd/%1").arg(fd_), &status);
         if (Changed())
-            Unchanged(
-                QStringLiteral("the settings file %1 changed while it was read; try again").arg(Named(file_)));
+            Unchanged(QStringLiteral("the settings file %1 changed while it was read; try again").arg(Named(file_)));
         if (status != QSettings::NoError)
             Unchanged(QStringLiteral("the settings file %1 is not an INI file that can be read; fix it or remove it")
                           .arg(Named(file_)));

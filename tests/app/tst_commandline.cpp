@@ -95,9 +95,8 @@ private slots:
             << QStringList{"--style=Fusion"} << 2 << QString()
             << wrong("option '--style=Fusion' is not taken: Quib draws its screens in a classic style of its own");
         // What an argument holds reaches the terminal only as text.
-        QTest::newRow("escape sequence in an option")
-            << QStringList{"--bo\x1b]0;owned\x07gus"} << 2 << QString()
-            << wrong("unrecognized option '--bo\\x1B]0;owned\\x07gus'");
+        QTest::newRow("escape sequence in an option") << QStringList{"--bo\x1b]0;owned\x07gus"} << 2 << QString()
+                                                      << wrong("unrecognized option '--bo\\x1B]0;owned\\x07gus'");
         QTest::newRow("C1 control and DEL in an operand")
             << QStringList{"a\u009B31mb\x7F"} << 2 << QString() << wrong("extra operand 'a\\xC2\\x9B31mb\\x7F'");
         QTest::newRow("a backslash, and letters of any script")
@@ -171,8 +170,7 @@ private slots:
             << QStringList{"--minimized", "--platform", "offscreen", "-qwindowtitle", "Fusion", "-reverse"};
         QTest::newRow("joined value, maximised")
             << QStringList{"-stylesheet=", "--maximized", "-platform", "offscreen"};
-        QTest::newRow("a launch state twice")
-            << QStringList{"--maximized", "-platform", "offscreen", "--maximized"};
+        QTest::newRow("a launch state twice") << QStringList{"--maximized", "-platform", "offscreen", "--maximized"};
     }
     void qtOptionsReachQt()
     {

@@ -350,8 +350,7 @@ private slots:
         QTest::newRow("a tab") << QByteArray("two\twords\n") << QByteArray("control character");
         QTest::newRow("DEL") << QByteArray("rub\x7Fout\n") << QByteArray("control character");
         QTest::newRow("a C1 control (NEL)") << QByteArray("next\xC2\x85line\n") << QByteArray("control character");
-        QTest::newRow("the last C1 control (APC)")
-            << QByteArray("apc\xC2\x9F\n") << QByteArray("control character");
+        QTest::newRow("the last C1 control (APC)") << QByteArray("apc\xC2\x9F\n") << QByteArray("control character");
         QTest::newRow("CR LF line end") << QByteArray("windows\r\n") << QByteArray("control character");
         QTest::newRow("not UTF-8 (KOI8-R)") << QByteArray("\xF0\xC1\xD2\xCF\xCC\xD8\n") << QByteArray("not UTF-8");
     }
@@ -577,8 +576,8 @@ private slots:
         };
         for (const auto& [kind, complaint] : kinds)
             for (const char* command : {"--set-password", "--reset-password"})
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromLatin1(command),
-                                                                      QString::fromLatin1(kind))))
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2").arg(QString::fromLatin1(command), QString::fromLatin1(kind))))
                     << QString::fromLatin1(kind) << QString::fromLatin1(command) << complaint;
     }
     void linksAreFollowedOnlyWhereTheyAreTheUsers()
@@ -644,7 +643,7 @@ private slots:
         const Result r = Run(home, {command}, "piped\n", Quib, 20000);
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("is not a regular file; nothing was changed"), r.err.constData());
-        struct stat st {};
+        struct stat st { };
         QVERIFY(::lstat(QFile::encodeName(home.File()).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
     }
 
