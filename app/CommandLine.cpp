@@ -1,54 +1,108 @@
 #include "app/CommandLine.h"
 
-#include <algorithm>
+#include "app/QtOptions.h"
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
 namespace {
 
-// The options Qt 6 takes for itself when the platform starts, each written
-// with one dash or two: those that take the next argument as their value,
-// and those that stand alone. Some apply to the X11 platform only (-display,
-// -geometry, -title, -icon, -name, -visual, -nograb, -dograb); Qt leaves
-// them unused elsewhere, and so do we.
-// clang-format off
-constexpr std::string_view QtOptionsWithValue[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowtitle",
-    "qwindowicon", "session", "style", "stylesheet", "qmljsdebugger",
-    "display", "geometry", "title", "icon", "name", "visual"};
-constexpr std::string_view QtFlags[] = {
-    "reverse", "testability", "widgetcount", "qdevel", "qdebug",
-    "nograb", "dograb"};
-// clang-format on
-// Those that also take their value after "=", in the same argument.
-constexpr std::string_view QtOptionsWithJoinedValue[] = {"style=", "stylesheet=", "qmljsdebugger="};
+enum class QtKind { Flag, Platform, File, Word };
 
-template <std::size_t N>
-bool OneOf(std::string_view name, const std::string_view (&names)[N])
+struct QtOption {
+    std::string_view name;
+    QtKind kind;
+};
+
+#define QUIB_QT_OPTION_ENTRY(name, kind) QtOption{#name, QtKind::kind},
+constexpr QtOption QtOptions[] = {QUIB_QT_OPTIONS(QUIB_QT_OPTION_ENTRY)};
+#undef QUIB_QT_OPTION_ENTRY
+#define QUIB_QT_JOINED_ENTRY(name) std::string_view(#name "="),
+constexpr std::string_view QtJoinedOptions[] = {QUIB_QT_JOINED_OPTIONS(QUIB_QT_JOINED_ENTRY)};
+#undef QUIB_QT_JOINED_ENTRY
+
+// The option's name without its dashes, or nothing when it has none.
+std::string_view Name(std::string_view arg)
 {
-    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+    if (arg.size() < 2 || arg[0] != '-')
+        return {};
+    return arg.substr(arg[1] == '-' ? 2 : 1);
 }
 
 // How many arguments a Qt option takes up, counting itself (0: not Qt's).
 int QtOptionLength(std::string_view arg)
 {
-    if (arg.size() < 2 || arg[0] != '-')
-        return 0;
-    std::string_view name = arg.substr(arg[1] == '-' ? 2 : 1);
-    if (OneOf(name, QtFlags))
-        return 1;
-    if (OneOf(name, QtOptionsWithValue))
-        return 2;
-    for (std::string_view joined : QtOptionsWithJoinedValue)
+    const std::string_view name = Name(arg);
+    for (const QtOption& option : QtOptions)
+        if (option.name == name)
+            return option.kind == QtKind::Flag ? 1 : 2;
+    for (std::string_view joined : QtJoinedOptions)
         if (name.substr(0, joined.size()) == joined)
             return 1;
     return 0;
 }
 
+// Qt's -style, which the program would override: its screens are drawn in
+// the classic style of its own, the look it is made for.
+bool IsStyleOption(std::string_view arg)
+{
+    const std::string_view name = Name(arg);
+    return name == "style" || name.substr(0, 6) == "style=";
+}
+
+// An argument as it may be shown on a terminal: control characters (C0,
+// DEL, C1) and bytes that are not UTF-8 as \xHH escapes, so that an
+// argument cannot send escape sequences to the terminal; a backslash
+// doubled, so that the escapes are unambiguous.
+std::string Printable(std::string_view arg)
+{
+    std::string out;
+    const auto escape = [&out](unsigned char byte) {
+        static constexpr char Hex[] = "0123456789ABCDEF";
+        out += "\\x";
+        out += Hex[byte >> 4];
+        out += Hex[byte & 0xF];
+    };
+    std::size_t at = 0;
+    while (at < arg.size()) {
+        const auto lead = static_cast<unsigned char>(arg[at]);
+        const std::size_t length = lead < 0x80 ? 1
+            : (lead >> 5) == 0x6               ? 2
+            : (lead >> 4) == 0xE               ? 3
+            : (lead >> 3) == 0x1E              ? 4
+                                               : 0;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        bool valid = length != 0 && at + length <= arg.size();
+        for (std::size_t i = 1; valid && i < length; ++i) {
+            const auto next = static_cast<unsigned char>(arg[at + i]);
+            valid = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        static constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
+        valid = valid && c >= Least[length] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+        if (!valid) {
+            escape(lead);
+            ++at;
+            continue;
+        }
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+            for (std::size_t i = 0; i < length; ++i)
+                escape(static_cast<unsigned char>(arg[at + i]));
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else {
+            out.append(arg.substr(at, length));
+        }
+        at += length;
+    }
+    return out;
+}
+
 std::string Quoted(std::string_view s)
 {
-    return "'" + std::string(s) + "'";
+    return "'" + Printable(s) + "'";
 }
 
 CommandLine WrongUsage(std::string fault)
@@ -91,6 +145,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
                 return WrongUsage("options " + Quoted(command) + " and " + Quoted(arg) + " exclude each other");
             command = arg;
             line.action = arg == "--set-password" ? CommandLine::SetPassword : CommandLine::ResetPassword;
+        } else if (IsStyleOption(arg)) {
+            return WrongUsage("option " + Quoted(arg)
+                              + " is not taken: Quib draws its screens in a classic style of its own");
         } else if (const int length = QtOptionLength(arg)) {
             if (i + length > argc)
                 return WrongUsage("option " + Quoted(arg) + " requires an argument");
@@ -104,6 +161,21 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
         return WrongUsage("options " + Quoted(command) + " and " + Quoted(launch) + " exclude each other");
     return line;
 }
+
+namespace {
+
+// The exit code once `what` went to standard output: 1, with a message,
+// when it could not be written (a full disk, a closed pipe).
+int Written(const char* what)
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return 0;
+    const int error = errno;
+    std::fprintf(stderr, "quib: cannot write %s: %s\n", what, std::strerror(error));
+    return 1;
+}
+
+} // namespace
 
 int PrintHelp()
 {
@@ -120,8 +192,8 @@ int PrintHelp()
                "  -h, --help            show this help and exit\n"
                "  -v, --version         show the version and exit\n"
                "\n"
-               "Qt's standard options are taken as well, such as -platform NAME,\n"
-               "-display DISPLAY and -style STYLE.\n"
+               "Qt's standard options are taken as well, such as -platform NAME and\n"
+               "-display DISPLAY.\n"
                "\n"
                "The pass word's hash is kept in $XDG_CONFIG_HOME/Quib/Quib.ini\n"
                "(~/.config/Quib/Quib.ini when XDG_CONFIG_HOME is not set).\n"
@@ -129,7 +201,7 @@ int PrintHelp()
                "Exit status: 0 on success, 1 when something failed, 2 for a wrong\n"
                "command line.\n",
                stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    return Written("the help");
 }
 
 int PrintVersion()
@@ -137,7 +209,7 @@ int PrintVersion()
     std::fputs("Quib " QUIB_VERSION "\n"
                "Licensed under the GNU General Public License, version 3 or later.\n",
                stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    return Written("the version");
 }
 
 int ReportWrongUsage(const std::string& fault)

@@ -1,8 +1,9 @@
 #pragma once
 // The command line, read before the platform starts, so that --help,
 // --version and a wrong option are answered on a machine without a display.
-// Qt's own options (-platform, -display, -style...) are let through for Qt to
-// take when it starts.
+// Qt's own options (-platform, -display..., listed in app/QtOptions.h) are let
+// through for Qt to take when it starts; -style is refused, since the
+// program would override it.
 
 #include "shell/Application.h"
 

@@ -17,6 +17,24 @@ int Failed(const QString& why)
     return 1;
 }
 
+void Waiting(const QString& what)
+{
+    std::fprintf(stderr, "quib: %s\n", what.toLocal8Bit().constData());
+}
+
+// Why a line could not be had, or nothing.
+std::optional<QString> NotRead(Secret::Outcome outcome)
+{
+    switch (outcome) {
+    case Secret::Read: return std::nullopt;
+    case Secret::Unreadable: return QStringLiteral("the pass word could not be read; nothing was changed");
+    case Secret::EchoStaysOn:
+        return QStringLiteral("the terminal would not turn its echo off, so the pass word was not asked for; "
+                              "nothing was changed");
+    }
+    return std::nullopt;
+}
+
 // What is wrong with the word as the gate's field would see it, or nothing.
 // The field holds Unicode text and the gate hashes it as UTF-8, so the word
 // must be UTF-8 text; it counts UTF-16 code units; and it takes no control
@@ -71,17 +89,24 @@ int SetPassword()
     if (sodium_init() < 0)
         return Failed(QStringLiteral("libsodium could not be initialised; nothing was changed"));
     const QString file = TGatePassword::SettingsFile();
+    // A file that could not be written is said before the word is typed.
+    try {
+        SettingsFile::Check(file);
+    } catch (const Exception& e) {
+        return Failed(e.Message());
+    }
     QString hash;
     try {
         Secret word;
-        if (!word.ReadLine(STDIN_FILENO, "New pass word: "))
-            return Failed(QStringLiteral("the pass word could not be read; nothing was changed"));
+        if (const std::optional<QString> fault = NotRead(word.ReadLine(STDIN_FILENO, "New pass word: ")))
+            return Failed(*fault);
         if (const std::optional<QString> fault = Untypable(word))
             return Failed(*fault + QStringLiteral("; nothing was changed"));
         if (isatty(STDIN_FILENO)) {
             Secret again;
-            if (!again.ReadLine(STDIN_FILENO, "Repeat the new pass word: "))
-                return Failed(QStringLiteral("the pass word could not be read; nothing was changed"));
+            if (const std::optional<QString> fault =
+                    NotRead(again.ReadLine(STDIN_FILENO, "Repeat the new pass word: ")))
+                return Failed(*fault);
             if (!again.Equals(word))
                 return Failed(QStringLiteral("the two entries differ; nothing was changed"));
         }
@@ -94,7 +119,7 @@ int SetPassword()
     try {
         // The hash as the gate takes it, before it goes anywhere.
         TGatePassword::FromHash(hash, file);
-        SettingsFile::Set(file, QLatin1String(TGatePassword::Key), hash.toLatin1());
+        SettingsFile::Set(file, QLatin1String(TGatePassword::Key), hash.toLatin1(), Waiting);
     } catch (const Exception& e) {
         return Failed(e.Message());
     }
@@ -107,7 +132,7 @@ int ResetPassword()
     const QString file = TGatePassword::SettingsFile();
     bool removed = false;
     try {
-        removed = SettingsFile::Remove(file, QLatin1String(TGatePassword::Key));
+        removed = SettingsFile::Remove(file, QLatin1String(TGatePassword::Key), Waiting);
     } catch (const Exception& e) {
         return Failed(e.Message());
     }

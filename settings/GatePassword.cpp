@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <cerrno>
 #include <optional>
 #include <cstring>
@@ -191,8 +192,10 @@ QString TGatePassword::ShippedHash()
 
 QString TGatePassword::SettingsFile()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quib"), QStringLiteral("Quib"))
-        .fileName();
+    // Where QSettings keeps the user's INI file of "Quib"/"Quib", found as
+    // Qt finds it but without a QSettings, which would read the file at
+    // once (and wait for ever on a named pipe).
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Quib/Quib.ini");
 }
 
 QString TGatePassword::NewHash(const char* word, std::size_t size)

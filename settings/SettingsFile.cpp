@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMap>
 #include <QSettings>
 #include <QVariant>
@@ -10,13 +11,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
 using Values = QMap<QString, QVariant>;
+
+// Links followed one after another before giving up, as the kernel does.
+constexpr int MaxLinks = 40;
+// How long to wait for another writer of the file to finish. Qt's writers
+// hold it for a moment; a lock this old is one Qt takes for left behind.
+constexpr int LockWaitMs = 30000;
 
 QString Named(const QString& file)
 {
@@ -137,71 +146,210 @@ QString AsText(const QVariant& value)
     return value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(',')) : value.toString();
 }
 
-// The file the settings live in: a link is followed, so the link stays.
+QByteArray FolderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+// A link is followed only where no one else could have made it or could
+// change where it leads: the link, what it leads to and the folders they
+// stand in belong to the user, and no one else may write in those folders.
+// Otherwise another user could have a pass-word command write wherever the
+// link points, or swap the file under it.
+void CheckOwnPlace(const QString& file, const QByteArray& path, const struct stat& st, bool link)
+{
+    const QString named = Named(QFile::decodeName(path));
+    if (st.st_uid != ::geteuid())
+        Unchanged(QStringLiteral("the settings file %1 is a link, and %2 %3 is not yours; a link is followed only "
+                                 "where it and the file it leads to are yours alone")
+                      .arg(Named(file), link ? QStringLiteral("the link") : QStringLiteral("the file"), named));
+    const QByteArray folder = FolderOf(path);
+    struct stat dir { };
+    if (::stat(folder.constData(), &dir) != 0 || dir.st_uid != ::geteuid() || (dir.st_mode & (S_IWGRP | S_IWOTH)))
+        Unchanged(QStringLiteral("the settings file %1 is a link, and the folder %2 of %3 is not yours alone; a "
+                                 "link is followed only where no one else may write in its folders")
+                      .arg(Named(file), Named(QFile::decodeName(folder)), named));
+}
+
+// The file the settings live in: a link that may be followed is, so the
+// link stays; --set-password and --reset-password both go through here.
 QString Target(const QString& file)
 {
-    const QFileInfo info(file);
-    if (!info.isSymLink())
-        return file;
-    const QString target = info.canonicalFilePath();
-    if (target.isEmpty())
-        Unchanged(QStringLiteral("the settings file %1 is a link to a file that does not exist").arg(Named(file)));
-    return target;
+    QByteArray path = QFile::encodeName(file);
+    for (int links = 0;; ++links) {
+        struct stat st { };
+        if (::lstat(path.constData(), &st) != 0) {
+            if (links == 0)
+                return file; // none yet, or a folder on the way is missing
+            Unchanged(QStringLiteral("the settings file %1 is a link to %2, which does not exist")
+                          .arg(Named(file), Named(QFile::decodeName(path))));
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            if (links > 0)
+                CheckOwnPlace(file, path, st, false);
+            return QFile::decodeName(path);
+        }
+        if (links == MaxLinks)
+            Unchanged(QStringLiteral("the settings file %1 is a link to a link, and so on too far").arg(Named(file)));
+        CheckOwnPlace(file, path, st, true);
+        QByteArray to(std::size_t(st.st_size) + 1 < 4096 ? 4096 : std::size_t(st.st_size) + 1, '\0');
+        const ssize_t n = ::readlink(path.constData(), to.data(), std::size_t(to.size()));
+        if (n < 0 || n == to.size())
+            Unchanged(QStringLiteral("the settings file %1 is a link that cannot be read").arg(Named(file)));
+        to.truncate(n);
+        path = to.startsWith('/') ? to : FolderOf(path) + '/' + to;
+    }
 }
 
-// The bytes of the file, or none when there is no file.
-QByteArray Contents(const QString& file, bool* exists)
-{
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        *exists = false;
-        // A folder on the way that is a file: there is no settings file.
-        if (error == ENOENT || error == ENOTDIR)
-            return {};
-        Unchanged(QStringLiteral("cannot read the settings file %1: %2").arg(Named(file), Reason(error)));
-    }
-    *exists = true;
-    struct stat st { };
-    QByteArray bytes;
-    int error = 0;
-    if (::fstat(fd, &st) != 0)
-        error = errno;
-    else if (S_ISDIR(st.st_mode))
-        error = EISDIR;
-    else if (!S_ISREG(st.st_mode))
-        error = EINVAL;
-    char chunk[4096];
-    while (error == 0) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n == 0)
-            break;
-        if (n < 0 && errno != EINTR)
+// The settings file as read: its bytes, and the settings in them as Qt's
+// reader finds them. Qt's reader takes only a file name, so it is given the
+// file this read opened (/proc/self/fd/N), which no rename can swap, and the
+// file must not have changed meanwhile: the text that is edited and the
+// settings it is checked against are one and the same.
+class Snapshot {
+public:
+    // Reads the file; none when there is no file. Only a regular file: a
+    // named pipe would wait for a writer for ever.
+    explicit Snapshot(const QString& file)
+        : file_(file)
+    {
+        fd_ = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd_ < 0) {
+            const int error = errno;
+            // A folder on the way that is a file: there is no settings file.
+            if (error == ENOENT || error == ENOTDIR)
+                return;
+            Unchanged(QStringLiteral("cannot read the settings file %1: %2").arg(Named(file), Reason(error)));
+        }
+        int error = 0;
+        if (::fstat(fd_, &read_) != 0)
             error = errno;
-        else if (n > 0)
-            bytes.append(chunk, n);
+        else if (S_ISDIR(read_.st_mode))
+            Refuse(QStringLiteral("%1 is a folder, not a settings file").arg(Named(file)));
+        else if (!S_ISREG(read_.st_mode))
+            Refuse(QStringLiteral("%1 is not a regular file").arg(Named(file)));
+        char chunk[4096];
+        while (error == 0) {
+            const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+            if (n == 0)
+                break;
+            if (n < 0 && errno != EINTR)
+                error = errno;
+            else if (n > 0)
+                text_.append(chunk, n);
+        }
+        if (error != 0)
+            Refuse(QStringLiteral("cannot read the settings file %1: %2").arg(Named(file), Reason(error)));
+        if (Changed())
+            Refuse(QStringLiteral("the settings file %1 changed while it was read; try again").arg(Named(file)));
     }
-    ::close(fd);
-    if (error == EISDIR)
-        Unchanged(QStringLiteral("%1 is a folder, not a settings file").arg(Named(file)));
-    if (error == EINVAL)
-        Unchanged(QStringLiteral("%1 is not a regular file").arg(Named(file)));
-    if (error != 0)
-        Unchanged(QStringLiteral("cannot read the settings file %1: %2").arg(Named(file), Reason(error)));
-    return bytes;
+    ~Snapshot()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+    bool Exists() const { return fd_ >= 0; }
+    const QByteArray& Text() const { return text_; }
+
+    Values Settings() const
+    {
+        if (!Exists())
+            return {};
+        QSettings::Status status = QSettings::NoError;
+        const Values values = Read(QStringLiteral("/proc/self/fd/%1").arg(fd_), &status);
+        if (Changed())
+            Unchanged(QStringLiteral("the settings file %1 changed while it was read; try again").arg(Named(file_)));
+        if (status != QSettings::NoError)
+            Unchanged(QStringLiteral("the settings file %1 is not an INI file that can be read; fix it or remove it")
+                          .arg(Named(file_)));
+        return values;
+    }
+
+private:
+    [[noreturn]] void Refuse(const QString& what)
+    {
+        ::close(std::exchange(fd_, -1));
+        Unchanged(what);
+    }
+    bool Changed() const
+    {
+        struct stat now { };
+        return ::fstat(fd_, &now) != 0 || now.st_size != read_.st_size || now.st_size != text_.size()
+            || now.st_mtim.tv_sec != read_.st_mtim.tv_sec || now.st_mtim.tv_nsec != read_.st_mtim.tv_nsec;
+    }
+
+    QString file_;
+    int fd_ = -1;
+    struct stat read_ { };
+    QByteArray text_;
+};
+
+// Makes the missing folders of `folder`, each readable by the user alone,
+// as the XDG base-directory convention asks.
+bool MakeFolder(const QByteArray& folder)
+{
+    struct stat st { };
+    if (::stat(folder.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode) || (errno = ENOTDIR, false);
+    if (errno != ENOENT)
+        return false;
+    const QByteArray parent = FolderOf(folder);
+    if (parent != folder && !MakeFolder(parent))
+        return false;
+    return ::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST;
 }
 
-Values Settings(const QString& file, bool exists)
-{
-    if (!exists)
-        return {};
-    QSettings::Status status = QSettings::NoError;
-    const Values values = Read(file, &status);
-    if (status != QSettings::NoError)
-        Unchanged(QStringLiteral("the settings file %1 is not an INI file that can be read; fix it or remove it")
-                      .arg(Named(file)));
-    return values;
-}
+// The lock file Qt's own settings writer takes ("<file>.lock", a QLockFile)
+// for as long as it reads and replaces the file, held from our read to our
+// rename, so that neither write is lost. A link's name and its target are
+// both locked: a writer may know the file by either.
+class Locks {
+public:
+    Locks(const QString& file, const QString& target, const SettingsFile::Waiting& waiting)
+    {
+        for (const QString& name : {QFileInfo(file).absoluteFilePath(), QFileInfo(target).absoluteFilePath()}) {
+            if (!locks_.empty() && locks_.back()->fileName() == name + QLatin1String(".lock"))
+                break;
+            locks_.push_back(std::make_unique<QLockFile>(name + QLatin1String(".lock")));
+            Take(*locks_.back(), name, waiting);
+            if (denied_)
+                return;
+        }
+    }
+    // The folder takes no lock file, so nothing can be written there.
+    bool Denied() const { return denied_; }
+
+private:
+    void Take(QLockFile& lock, const QString& name, const SettingsFile::Waiting& waiting)
+    {
+        if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
+            qint64 pid = 0;
+            QString host, program;
+            lock.getLockInfo(&pid, &host, &program);
+            if (waiting)
+                waiting(QStringLiteral("the settings file %1 is being written by %2 (process %3); waiting for it")
+                            .arg(Named(name), program.isEmpty() ? QStringLiteral("another program") : program)
+                            .arg(pid));
+            lock.tryLock(LockWaitMs);
+        }
+        switch (lock.error()) {
+        case QLockFile::NoError: return;
+        case QLockFile::PermissionError: denied_ = true; return;
+        case QLockFile::LockFailedError:
+            Unchanged(QStringLiteral("the settings file %1 is still locked by another program (%2); try again "
+                                     "when it is done")
+                          .arg(Named(name), Named(lock.fileName())));
+        case QLockFile::UnknownError: NotWritten(name, errno ? errno : EIO);
+        }
+    }
+
+    std::vector<std::unique_ptr<QLockFile>> locks_;
+    bool denied_ = false;
+};
 
 // A file beside `file` that is removed again unless it was put in place.
 class TemporaryFile {
@@ -261,9 +409,6 @@ private:
 void Replace(const QString& file, const QByteArray& text, const Values& before, const QString& key,
              const QByteArray* value)
 {
-    const QString folder = QFileInfo(file).absolutePath();
-    if (!QDir().mkpath(folder))
-        Unchanged(QStringLiteral("cannot make the folder %1 for the settings file").arg(Named(folder)));
     TemporaryFile temporary(file);
     if (const int error = temporary.Write(text))
         NotWritten(file, error);
@@ -284,12 +429,20 @@ void Replace(const QString& file, const QByteArray& text, const Values& before, 
 
     if (const int error = temporary.RenameTo(file))
         NotWritten(file, error);
-    // The rename itself reaches the disk with the folder.
-    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // The rename itself reaches the disk with the folder; until it has, a
+    // crash may bring the old file back, so a failure here is one.
+    const QByteArray folder = FolderOf(QFile::encodeName(file));
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int error = dir < 0 ? errno : 0;
     if (dir >= 0) {
-        ::fsync(dir);
+        if (::fsync(dir) != 0)
+            error = errno;
         ::close(dir);
     }
+    if (error != 0)
+        throw Exception(QStringLiteral("the settings file %1 is replaced, but its folder %2 could not be flushed "
+                                       "to the disk (%3): the change may be lost if the system stops now")
+                            .arg(Named(file), Named(QFile::decodeName(folder)), Reason(error)));
 }
 
 } // namespace
@@ -317,25 +470,50 @@ QByteArray WithoutKey(const QByteArray& text, const QString& key)
     return Edited(text, key.toLatin1(), {}, &found, &afterGeneral);
 }
 
-void Set(const QString& file, const QString& key, const QByteArray& value)
+void Check(const QString& file)
+{
+    const QString target = Target(file);
+    Snapshot(target).Settings();
+    const QByteArray folder = FolderOf(QFile::encodeName(target));
+    struct stat st { };
+    if (::stat(folder.constData(), &st) != 0)
+        return; // made when the file is written
+    if (!S_ISDIR(st.st_mode))
+        Unchanged(QStringLiteral("cannot make the folder %1 for the settings file: %2")
+                      .arg(Named(QFile::decodeName(folder)), Reason(ENOTDIR)));
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        NotWritten(target, errno);
+}
+
+void Set(const QString& file, const QString& key, const QByteArray& value, const Waiting& waiting)
 {
     Q_ASSERT(!value.contains('"') && !value.contains('\\'));
     const QString target = Target(file);
-    bool exists = false;
-    const QByteArray text = Contents(target, &exists);
-    const Values before = Settings(target, exists);
-    Replace(target, WithValue(text, key, value), before, key, &value);
+    const QByteArray folder = FolderOf(QFile::encodeName(target));
+    if (!MakeFolder(folder))
+        Unchanged(QStringLiteral("cannot make the folder %1 for the settings file: %2")
+                      .arg(Named(QFile::decodeName(folder)), Reason(errno)));
+    const Locks locks(file, target, waiting);
+    if (locks.Denied())
+        NotWritten(target, EACCES);
+    const Snapshot read(target);
+    Replace(target, WithValue(read.Text(), key, value), read.Settings(), key, &value);
 }
 
-bool Remove(const QString& file, const QString& key)
+bool Remove(const QString& file, const QString& key, const Waiting& waiting)
 {
     const QString target = Target(file);
-    bool exists = false;
-    const QByteArray text = Contents(target, &exists);
-    const Values before = Settings(target, exists);
+    struct stat st { };
+    if (::stat(FolderOf(QFile::encodeName(target)).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false; // no folder, so no file: nothing to remove, nothing made
+    const Locks locks(file, target, waiting);
+    const Snapshot read(target);
+    const Values before = read.Settings();
     if (!before.contains(key))
         return false;
-    Replace(target, WithoutKey(text, key), before, key, nullptr);
+    if (locks.Denied())
+        NotWritten(target, EACCES);
+    Replace(target, WithoutKey(read.Text(), key), before, key, nullptr);
     return true;
 }
 

@@ -62,9 +62,15 @@ private slots:
         QTest::newRow("--version") << QStringList{"--version"} << 0 << version << QString();
         QTest::newRow("-v") << QStringList{"-v"} << 0 << version << QString();
         QTest::newRow("help after Qt's options")
-            << QStringList{"-platform", "xcb", "--style=Fusion", "--help"} << 0 << usage << QString();
+            << QStringList{"-platform", "xcb", "--stylesheet=a.qss", "-icon", "q.png", "-reverse", "--help"} << 0
+            << usage << QString();
         QTest::newRow("help after a launch state") << QStringList{"--maximized", "--help"} << 0 << usage << QString();
         QTest::newRow("help before a wrong option") << QStringList{"--help", "--bogus"} << 0 << usage << QString();
+        // The same option twice asks for the same thing twice.
+        QTest::newRow("a launch state twice")
+            << QStringList{"--minimized", "--minimized", "--help"} << 0 << usage << QString();
+        QTest::newRow("a pass-word command twice")
+            << QStringList{"--reset-password", "--reset-password", "--help"} << 0 << usage << QString();
 
         QTest::newRow("unknown long option")
             << QStringList{"--bogus"} << 2 << QString() << wrong("unrecognized option '--bogus'");
@@ -79,7 +85,22 @@ private slots:
         QTest::newRow("after the end of options")
             << QStringList{"--", "--help"} << 2 << QString() << wrong("extra operand '--help'");
         QTest::newRow("Qt option without its value")
-            << QStringList{"-style"} << 2 << QString() << wrong("option '-style' requires an argument");
+            << QStringList{"-display"} << 2 << QString() << wrong("option '-display' requires an argument");
+        // The program draws in a style of its own: -style is refused, not
+        // silently overridden.
+        QTest::newRow("-style")
+            << QStringList{"-style", "Fusion"} << 2 << QString()
+            << wrong("option '-style' is not taken: Quib draws its screens in a classic style of its own");
+        QTest::newRow("--style=")
+            << QStringList{"--style=Fusion"} << 2 << QString()
+            << wrong("option '--style=Fusion' is not taken: Quib draws its screens in a classic style of its own");
+        // What an argument holds reaches the terminal only as text.
+        QTest::newRow("escape sequence in an option") << QStringList{"--bo\x1b]0;owned\x07gus"} << 2 << QString()
+                                                      << wrong("unrecognized option '--bo\\x1B]0;owned\\x07gus'");
+        QTest::newRow("C1 control and DEL in an operand")
+            << QStringList{"a\u009B31mb\x7F"} << 2 << QString() << wrong("extra operand 'a\\xC2\\x9B31mb\\x7F'");
+        QTest::newRow("a backslash, and letters of any script")
+            << QStringList{"--пароль\\x41"} << 2 << QString() << wrong("unrecognized option '--пароль\\\\x41'");
         QTest::newRow("both launch states") << QStringList{"--minimized", "--maximized"} << 2 << QString()
                                             << wrong("options '--minimized' and '--maximized' exclude each other");
         QTest::newRow("both pass-word commands")
@@ -112,16 +133,44 @@ private slots:
         QVERIFY(QDir(config.path()).isEmpty());
     }
 
+    // The help and the version promise exit code 1 when they could not be
+    // written.
+    void answersThatCannotBeWrittenFail_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("--help") << "--help"
+                                << "the help";
+        QTest::newRow("--version") << "--version"
+                                   << "the version";
+    }
+    void answersThatCannotBeWrittenFail()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, what);
+        QTemporaryDir config;
+        QProcess quib;
+        quib.setProcessEnvironment(WithoutDisplay(config.path()));
+        quib.setStandardOutputFile(QStringLiteral("/dev/full"));
+        quib.start(Quib, {option});
+        QVERIFY(quib.waitForFinished(30000));
+        QCOMPARE(quib.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(quib.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(quib.readAllStandardError()),
+                 QStringLiteral("quib: cannot write %1: No space left on device\n").arg(what));
+    }
+
     // Qt's own options still reach Qt: told its platform on the command line,
     // the program starts without a display, and ends as at log-off.
     void qtOptionsReachQt_data()
     {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("-platform") << QStringList{"-platform", "offscreen"};
-        QTest::newRow("--platform, a style and a launch state")
-            << QStringList{"--minimized", "--platform", "offscreen", "-style", "Fusion", "-reverse"};
+        QTest::newRow("--platform, a window title and a launch state")
+            << QStringList{"--minimized", "--platform", "offscreen", "-qwindowtitle", "Fusion", "-reverse"};
         QTest::newRow("joined value, maximised")
-            << QStringList{"-style=Fusion", "--maximized", "-platform", "offscreen"};
+            << QStringList{"-stylesheet=", "--maximized", "-platform", "offscreen"};
+        QTest::newRow("a launch state twice") << QStringList{"--maximized", "-platform", "offscreen", "--maximized"};
     }
     void qtOptionsReachQt()
     {

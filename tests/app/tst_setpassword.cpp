@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -70,7 +71,7 @@ public:
     // The names in the settings folder: no temporary file stays behind.
     QStringList Listing() const
     {
-        return QDir(Folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        return QDir(Folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     }
 
 private:
@@ -86,7 +87,8 @@ QProcessEnvironment Environment(const Home& home)
     return env;
 }
 
-Result Run(const Home& home, const QStringList& args, const QByteArray& input, const QString& program = Quib)
+Result Run(const Home& home, const QStringList& args, const QByteArray& input, const QString& program = Quib,
+           int ms = 60000)
 {
     QProcess p;
     p.setProcessEnvironment(Environment(home));
@@ -94,12 +96,24 @@ Result Run(const Home& home, const QStringList& args, const QByteArray& input, c
     p.write(input);
     p.closeWriteChannel();
     Result r;
-    if (!p.waitForFinished(60000))
+    if (!p.waitForFinished(ms))
         return r;
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
+}
+
+QByteArray Read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Whom the tests hand a file to, to see it is not the user's (nobody).
+constexpr uid_t AnotherUser()
+{
+    return 65534;
 }
 
 bool Opens(const QString& file, const QByteArray& word)
@@ -121,18 +135,21 @@ QByteArray WithoutGatePassword(const QByteArray& ini)
 // runs it in a terminal; its standard output and error go to the test.
 class Terminal {
 public:
-    explicit Terminal(const Home& home, const QStringList& args)
+    // `ignoreHangUp`: started as under nohup, SIGHUP ignored.
+    explicit Terminal(const Home& home, const QStringList& args, bool ignoreHangUp = false)
     {
         int slave = -1;
         if (::openpty(&master_, &slave, nullptr, nullptr, nullptr) != 0)
             return;
         process_.setProcessEnvironment(Environment(home));
-        process_.setChildProcessModifier([slave] {
+        process_.setChildProcessModifier([slave, ignoreHangUp] {
             // Its own session, the terminal its controlling one, so that
             // Ctrl+C there reaches it.
             ::setsid();
             ::dup2(slave, STDIN_FILENO);
             ::ioctl(STDIN_FILENO, TIOCSCTTY, 0);
+            if (ignoreHangUp)
+                ::signal(SIGHUP, SIG_IGN);
         });
         process_.start(Quib, args);
         ::close(slave);
@@ -149,6 +166,7 @@ public:
         termios t{};
         return ::tcgetattr(master_, &t) == 0 && (t.c_lflag & ECHO);
     }
+    bool Signal(int sig) const { return ::kill(pid_t(process_.processId()), sig) == 0; }
     // Waits for the prompt on standard error and for echo to be off, then
     // types the line.
     bool TypeAtPrompt(const QByteArray& prompt, const QByteArray& line)
@@ -164,10 +182,10 @@ public:
         return Type(line);
     }
     bool Type(const QByteArray& bytes) { return ::write(master_, bytes.constData(), bytes.size()) == bytes.size(); }
-    Result Finish()
+    Result Finish(int ms = 60000)
     {
         Result r;
-        if (!process_.waitForFinished(60000))
+        if (!process_.waitForFinished(ms))
             return r;
         r.exitCode = process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
         r.out = process_.readAllStandardOutput();
@@ -193,6 +211,76 @@ private:
     std::map<QByteArray, qsizetype> prompts_;
 };
 
+// An interactive bash with job control on a pseudo-terminal, as a user's
+// terminal window runs it: the commands are typed at its prompt, and
+// everything shows on the terminal.
+class Shell {
+public:
+    explicit Shell(const Home& home)
+    {
+        int slave = -1;
+        if (::openpty(&master_, &slave, nullptr, nullptr, nullptr) != 0)
+            return;
+        ::fcntl(master_, F_SETFL, O_NONBLOCK);
+        QProcessEnvironment env = Environment(home);
+        env.insert(QStringLiteral("PS1"), QString::fromLatin1(Prompt));
+        env.insert(QStringLiteral("TERM"), QStringLiteral("dumb"));
+        process_.setProcessEnvironment(env);
+        process_.setChildProcessModifier([slave] {
+            ::setsid();
+            for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+                ::dup2(slave, fd);
+            ::ioctl(STDIN_FILENO, TIOCSCTTY, 0);
+        });
+        process_.start(QStringLiteral("bash"), {"--norc", "--noprofile", "--noediting", "-i"});
+        ::close(slave);
+    }
+    ~Shell()
+    {
+        process_.kill();
+        process_.waitForFinished();
+        if (master_ >= 0)
+            ::close(master_);
+    }
+    // Waits until the terminal has shown `text` `times` times in all, and
+    // echo is as asked.
+    bool WaitFor(const QByteArray& text, qsizetype times, bool echo)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                Drain();
+                return shown_.count(text) >= times && Echoes() == echo;
+            },
+            20000);
+    }
+    bool Type(const QByteArray& bytes) { return ::write(master_, bytes.constData(), bytes.size()) == bytes.size(); }
+    const QByteArray& Shown()
+    {
+        Drain();
+        return shown_;
+    }
+
+    static constexpr const char* Prompt = "shell> ";
+
+private:
+    bool Echoes() const
+    {
+        termios t{};
+        return ::tcgetattr(master_, &t) == 0 && (t.c_lflag & ECHO);
+    }
+    void Drain()
+    {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(master_, buffer, sizeof buffer)) > 0)
+            shown_.append(buffer, n);
+    }
+
+    int master_ = -1;
+    QProcess process_;
+    QByteArray shown_;
+};
+
 const QByteArray FirstPrompt = "New pass word: ";
 const QByteArray SecondPrompt = "Repeat the new pass word: ";
 
@@ -206,13 +294,18 @@ private slots:
     {
         QTest::addColumn<QByteArray>("word");
         QTest::addColumn<QByteArray>("ini"); // null: no settings file yet
-        QTest::newRow("no file yet") << QByteArray("Tr4mpel!") << QByteArray();
+        QTest::addColumn<QByteArray>("before");
+        QTest::newRow("no file yet") << QByteArray("Tr4mpel!") << QByteArray() << QByteArray();
         QTest::newRow("20 Cyrillic characters, 37 bytes")
-            << QByteArray("Снежная королева 202") << QByteArray("[General]\nVolume=3\n");
+            << QByteArray("Снежная королева 202") << QByteArray("[General]\nVolume=3\n") << QByteArray();
         QTest::newRow("spaces kept, last line without its end")
-            << QByteArray(" two words ") << QByteArray("[Sound]\nMuted=true");
-        QTest::newRow("replacing a word, beside other settings") << QByteArray("ёлка") << Neighbours;
-        QTest::newRow("CR LF file") << QByteArray("Zq9-crlf") << QByteArray("[General]\r\nVolume=3\r\n");
+            << QByteArray(" two words ") << QByteArray("[Sound]\nMuted=true") << QByteArray();
+        QTest::newRow("replacing a word, beside other settings") << QByteArray("ёлка") << Neighbours << QByteArray();
+        QTest::newRow("CR LF file") << QByteArray("Zq9-crlf") << QByteArray("[General]\r\nVolume=3\r\n")
+                                    << QByteArray();
+        // As an editor saves a file: the mark is not part of the word.
+        QTest::newRow("after a UTF-8 byte-order mark")
+            << QByteArray("Пароль") << QByteArray() << QByteArray("\xEF\xBB\xBF");
     }
     void wordFromAPipeOpensTheGate()
     {
@@ -221,7 +314,8 @@ private slots:
         Home home;
         if (!ini.isNull())
             home.Write(ini);
-        const Result r = Run(home, {"--set-password"}, word + '\n');
+        QFETCH(QByteArray, before); // what comes before the word on the line
+        const Result r = Run(home, {"--set-password"}, before + word + '\n');
         QVERIFY2(r.exitCode == 0, r.err.constData());
         QCOMPARE(r.err, QByteArray());
         QVERIFY2(r.out.contains(home.File().toUtf8()), r.out.constData());
@@ -254,6 +348,9 @@ private slots:
             << QByteArray("abcdefghijklmnopqrs\xF0\x9F\x8E\x84\n") << QByteArray("longer than the 20");
         QTest::newRow("far longer than any buffer") << QByteArray(5000, 'x') + '\n' << QByteArray("longer than the 20");
         QTest::newRow("a tab") << QByteArray("two\twords\n") << QByteArray("control character");
+        QTest::newRow("DEL") << QByteArray("rub\x7Fout\n") << QByteArray("control character");
+        QTest::newRow("a C1 control (NEL)") << QByteArray("next\xC2\x85line\n") << QByteArray("control character");
+        QTest::newRow("the last C1 control (APC)") << QByteArray("apc\xC2\x9F\n") << QByteArray("control character");
         QTest::newRow("CR LF line end") << QByteArray("windows\r\n") << QByteArray("control character");
         QTest::newRow("not UTF-8 (KOI8-R)") << QByteArray("\xF0\xC1\xD2\xCF\xCC\xD8\n") << QByteArray("not UTF-8");
     }
@@ -281,6 +378,8 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::newRow("the same twice") << QByteArray("Секрет 1") << 0;
         QTest::newRow("two entries that differ") << QByteArray("Секрет 2") << 1;
+        QTest::newRow("the second a beginning of the first") << QByteArray("Секрет") << 1;
+        QTest::newRow("the second longer") << QByteArray("Секрет 10") << 1;
     }
     void fromATerminal()
     {
@@ -317,6 +416,285 @@ private slots:
         QCOMPARE(r.exitCode, -1); // ended by the signal
         QVERIFY(terminal.Echoes());
         QVERIFY(!QFileInfo::exists(home.Folder()));
+    }
+
+    // Ctrl+Z halfway through the word, then fg: the shell takes the terminal
+    // back with its own modes (echo on) and gives the job nothing back, so
+    // the program must turn echo off again itself, and ask anew.
+    void stopKeyMidWordAsksAgainWithoutEcho()
+    {
+        const QByteArray word = "Zq7Xk9Wj";
+        Home home;
+        Shell shell(home);
+        QVERIFY2(shell.WaitFor(Shell::Prompt, 1, true), shell.Shown().constData());
+        QVERIFY(shell.Type(Quib.toUtf8() + " --set-password\n"));
+        QVERIFY2(shell.WaitFor(FirstPrompt, 1, false), shell.Shown().constData());
+        QVERIFY(shell.Type(word.left(3)));
+        QVERIFY(shell.Type("\x1a")); // Ctrl+Z
+        QVERIFY2(shell.WaitFor(Shell::Prompt, 2, true), shell.Shown().constData());
+        QVERIFY2(shell.Shown().contains("Stopped"), shell.Shown().constData());
+        QVERIFY(shell.Type("fg\n"));
+        QVERIFY2(shell.WaitFor(FirstPrompt, 2, false), shell.Shown().constData());
+        QVERIFY(shell.Type(word.mid(3, 2))); // the rest, typed after the resume...
+        QVERIFY(shell.Type("\x15")); // ...and erased again (Ctrl+U)
+        QVERIFY(shell.Type(word + '\n'));
+        QVERIFY2(shell.WaitFor(SecondPrompt, 1, false), shell.Shown().constData());
+        QVERIFY(shell.Type(word + '\n'));
+        QVERIFY2(shell.WaitFor(Shell::Prompt, 3, true), shell.Shown().constData());
+        QVERIFY(shell.Type("echo status=$?\n"));
+        QVERIFY2(shell.WaitFor("status=0", 1, true), shell.Shown().constData());
+        const QByteArray shown = shell.Shown();
+        QVERIFY2(!shown.contains(word.left(3)) && !shown.contains(word.mid(3, 2)), shown.constData());
+        QVERIFY(Opens(home.File(), word));
+    }
+
+    // Started under nohup, a hang-up at either prompt is ignored, as the
+    // user asked: the first prompt gives SIGHUP back as it found it.
+    void ignoredHangUpStaysIgnored()
+    {
+        const QByteArray word = "nohup-word";
+        Home home;
+        Terminal terminal(home, {"--set-password"}, true);
+        QVERIFY(terminal.TypeAtPrompt(FirstPrompt, {}));
+        QVERIFY(terminal.Signal(SIGHUP));
+        QVERIFY(terminal.Type(word + '\n'));
+        QVERIFY(terminal.TypeAtPrompt(SecondPrompt, {}));
+        QVERIFY(terminal.Signal(SIGHUP));
+        QVERIFY(terminal.Type(word + '\n'));
+        const Result r = terminal.Finish();
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QVERIFY(Opens(home.File(), word));
+    }
+
+    // A file that cannot be written is named before the word is typed.
+    void aBadFileIsNamedBeforeTheWordIsAskedFor()
+    {
+        Home home;
+        QVERIFY(QDir().mkpath(home.File()));
+        Terminal terminal(home, {"--set-password"});
+        const Result r = terminal.Finish(20000);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("is a folder, not a settings file"), r.err.constData());
+        QVERIFY2(!r.err.contains(FirstPrompt), r.err.constData());
+    }
+
+    // A line without an end (from /dev/zero here) is refused once it is
+    // longer than any word, instead of being read for ever.
+    void anEndlessLineEnds()
+    {
+        Home home;
+        QProcess p;
+        p.setProcessEnvironment(Environment(home));
+        p.setStandardInputFile(QStringLiteral("/dev/zero"));
+        p.start(Quib, {"--set-password"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY(p.readAllStandardError().contains("longer than the 20"));
+        QVERIFY(!QFileInfo::exists(home.Folder()));
+    }
+
+    // Folders that do not exist yet are made for the user alone, whatever
+    // the umask.
+    void missingFoldersAreTheUsersAlone()
+    {
+        Home home;
+        const QString config = home.Path() + QStringLiteral("/config");
+        QProcess p;
+        QProcessEnvironment env = Environment(home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("bash"), {"-c", "umask 0; exec \"$0\" \"$@\"", Quib, "--set-password"});
+        p.write("folders\n");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+        QCOMPARE(QFileInfo(config).permissions(), owner);
+        QCOMPARE(QFileInfo(config + QStringLiteral("/Quib")).permissions(), owner);
+        QVERIFY(Opens(config + QStringLiteral("/Quib/Quib.ini"), "folders"));
+    }
+
+    // While another writer holds the lock file Qt's settings writer takes,
+    // the command says so and waits; what that writer wrote stays.
+    void waitsForAnotherWriter_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("--set-password") << "--set-password";
+        QTest::newRow("--reset-password") << "--reset-password";
+    }
+    void waitsForAnotherWriter()
+    {
+        QFETCH(QString, command);
+        Home home;
+        home.Write(Neighbours);
+        QLockFile lock(home.File() + QStringLiteral(".lock"));
+        QVERIFY(lock.tryLock(0));
+        QProcess p;
+        p.setProcessEnvironment(Environment(home));
+        p.start(Quib, {command});
+        p.write("after the other\n");
+        p.closeWriteChannel();
+        QByteArray err;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         err += p.readAllStandardError();
+                         return err.contains("is being written by") || p.state() == QProcess::NotRunning;
+                     },
+                     30000),
+                 err.constData());
+        QVERIFY2(err.contains("is being written by"), err.constData());
+        // The other writer's change, made while it holds the lock.
+        QByteArray changed = Neighbours;
+        changed.replace("Volume=3", "Volume=4");
+        home.Write(changed);
+        lock.unlock();
+        QVERIFY(p.waitForFinished(60000));
+        err += p.readAllStandardError();
+        QVERIFY2(p.exitCode() == 0, err.constData());
+        QVERIFY2(home.Read().contains("Volume=4\n"), home.Read().constData());
+        QVERIFY(Opens(home.File(), command == QLatin1String("--set-password") ? "after the other" : "trampel"));
+        QCOMPARE(home.Listing(), QStringList{"Quib.ini"});
+    }
+
+    // A link is followed only where the link, what it leads to and their
+    // folders are the user's alone; both commands treat it alike, and a
+    // link followed stays a link.
+    void linksAreFollowedOnlyWhereTheyAreTheUsers_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("complaint"); // empty: followed
+        const QList<std::pair<const char*, QByteArray>> kinds{
+            {"own link and target", {}},
+            {"relative link", {}},
+            {"link's folder writable by others", "is not yours alone"},
+            {"target's folder writable by its group", "is not yours alone"},
+            {"link of another user", "is not yours"},
+            {"target of another user", "is not yours"},
+            {"link to nothing", "which does not exist"},
+        };
+        for (const auto& [kind, complaint] : kinds)
+            for (const char* command : {"--set-password", "--reset-password"})
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2").arg(QString::fromLatin1(command), QString::fromLatin1(kind))))
+                    << QString::fromLatin1(kind) << QString::fromLatin1(command) << complaint;
+    }
+    void linksAreFollowedOnlyWhereTheyAreTheUsers()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, command);
+        QFETCH(QByteArray, complaint);
+        Home home;
+        QVERIFY(QDir().mkpath(home.Folder()));
+        const QString elsewhere = home.Path() + QStringLiteral("/elsewhere");
+        QVERIFY(QDir().mkpath(elsewhere));
+        const QString target = elsewhere + QStringLiteral("/Quib.ini");
+        if (kind != QLatin1String("link to nothing")) {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(Neighbours);
+        }
+        const QString to = kind == QLatin1String("relative link") ? QStringLiteral("../elsewhere/Quib.ini") : target;
+        QVERIFY(::symlink(QFile::encodeName(to).constData(), QFile::encodeName(home.File()).constData()) == 0);
+        if (kind == QLatin1String("link's folder writable by others"))
+            QVERIFY(::chmod(QFile::encodeName(home.Folder()).constData(), 0777) == 0);
+        else if (kind == QLatin1String("target's folder writable by its group"))
+            QVERIFY(::chmod(QFile::encodeName(elsewhere).constData(), 0775) == 0);
+        else if (kind == QLatin1String("link of another user"))
+            QVERIFY(::lchown(QFile::encodeName(home.File()).constData(), AnotherUser(), AnotherUser()) == 0);
+        else if (kind == QLatin1String("target of another user"))
+            QVERIFY(::chown(QFile::encodeName(target).constData(), AnotherUser(), AnotherUser()) == 0);
+
+        if (kind.endsWith(QLatin1String("of another user")) && ::geteuid() != 0)
+            QSKIP("only root can give a file to another user");
+        const QByteArray word = "linked";
+        const Result r = Run(home, {command}, word + '\n');
+        QVERIFY(QFileInfo(home.File()).isSymLink());
+        QCOMPARE(QFileInfo(home.File()).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+        if (complaint.isEmpty()) {
+            QVERIFY2(r.exitCode == 0, r.err.constData());
+            QVERIFY(Opens(target, command == QLatin1String("--set-password") ? word : "trampel"));
+            QVERIFY(Read(target).contains("Volume=3\n"));
+        } else {
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.err.contains(complaint) && r.err.contains("nothing was changed"), r.err.constData());
+            QVERIFY2(r.err.contains("'" + home.File().toUtf8() + "'"), r.err.constData());
+            if (QFileInfo::exists(target))
+                QCOMPARE(Read(target), Neighbours);
+        }
+        QCOMPARE(home.Listing(), QStringList{"Quib.ini"});
+    }
+
+    // Anything but a regular file is refused at once: a named pipe is not
+    // opened to wait for a writer.
+    void aNamedPipeIsRefused_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("--set-password") << "--set-password";
+        QTest::newRow("--reset-password") << "--reset-password";
+    }
+    void aNamedPipeIsRefused()
+    {
+        QFETCH(QString, command);
+        Home home;
+        QVERIFY(QDir().mkpath(home.Folder()));
+        QVERIFY(::mkfifo(QFile::encodeName(home.File()).constData(), 0600) == 0);
+        const Result r = Run(home, {command}, "piped\n", Quib, 20000);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("is not a regular file; nothing was changed"), r.err.constData());
+        struct stat st { };
+        QVERIFY(::lstat(QFile::encodeName(home.File()).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+    }
+
+    // Qt reads "Gate%50assword" as GatePassword too. The line edit cannot
+    // take that spelling out, and the check of what Qt reads back sees it:
+    // nothing is written, and the command does not claim it was done.
+    void aKeyQtReadsUnderAnotherSpellingIsNotClaimedRemoved()
+    {
+        Home home;
+        const QByteArray ini = "[General]\nGate%50assword=\"$argon2id$v=19$m=19456,t=2,p=1$dUPNJmPeHlI7T8fzNcNsAg$"
+                               "3gkuBC69560NJkswiV1oAoA/2iP+kiVOhwgXLUWD/ok\"\n";
+        home.Write(ini);
+        const Result r = Run(home, {"--reset-password"}, {});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("could not be changed without changing other settings"), r.err.constData());
+        QVERIFY(!r.out.contains("removed"));
+        QCOMPARE(home.Read(), ini);
+        QCOMPARE(home.Listing(), QStringList{"Quib.ini"});
+    }
+
+    // The rename reaches the disk only with its folder; a folder that
+    // cannot be flushed (here: one its owner may write in but not read)
+    // is a failure, not a success.
+    void aFolderThatCannotBeFlushedIsAFailure_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("--set-password") << "--set-password";
+        QTest::newRow("--reset-password") << "--reset-password";
+    }
+    void aFolderThatCannotBeFlushedIsAFailure()
+    {
+        QFETCH(QString, command);
+        Home home;
+        home.Write(Neighbours);
+        QString program = Quib;
+        QStringList args{command};
+        if (::geteuid() == 0) {
+            // Permissions do not stop root: the folder and file are another
+            // user's, who runs the command.
+            for (const QString& path : {home.Folder(), home.File()})
+                QVERIFY(::chown(QFile::encodeName(path).constData(), AnotherUser(), AnotherUser()) == 0);
+            program = QStringLiteral("setpriv");
+            args = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", Quib, command};
+        }
+        QVERIFY(::chmod(QFile::encodeName(home.Folder()).constData(), 0300) == 0);
+        const Result r = Run(home, args, "unflushed\n", program);
+        ::chmod(QFile::encodeName(home.Folder()).constData(), 0700);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("could not be flushed to the disk") && r.err.contains(home.Folder().toUtf8()),
+                 r.err.constData());
+        QVERIFY(!r.out.contains("set") && !r.out.contains("removed"));
     }
 
     void resetRemovesTheSettingOnly()

@@ -3,6 +3,7 @@
 // for byte. Each result is also read back with Qt's reader: the key has its
 // new value (or none), every other setting the value it had.
 
+#include "settings/GatePassword.h"
 #include "settings/SettingsFile.h"
 
 #include <QFile>
@@ -89,6 +90,16 @@ private slots:
         before.remove(key);
         QCOMPARE(afterSet, before);
         QCOMPARE(afterRemove, before);
+    }
+
+    // The pass-word commands find the file without a QSettings (which would
+    // read it); the gate reads it with one. Both must name the same file.
+    void theCommandsEditTheFileTheGateReads()
+    {
+        QVERIFY(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
+        QCOMPARE(TGatePassword::SettingsFile(),
+                 QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quib"), QStringLiteral("Quib"))
+                     .fileName());
     }
 };
 
