@@ -51,9 +51,11 @@ TForm4::TForm4()
 
     // The text panels stack in this creation order and are never restacked.
     // Each is known to a screen reader by its text's title, the first line;
-    // text 8 has none and goes by its menu caption. The texts are read here,
-    // so one missing from the program still stops the start-up, but only
-    // their titles are decoded before a memo is made.
+    // text 8 has none and goes by its menu caption. Text 6's title hides
+    // Latin look-alikes among its Cyrillic letters, which a screen reader
+    // would spell out one by one, so its panel is named in Cyrillic alone.
+    // The texts are read here, so one missing from the program still stops
+    // the start-up, but only their titles are decoded before a memo is made.
     QByteArray text[9];
     for (int n = 1; n <= 8; ++n)
         text[n] = StoredText(GalleryTextPath(n));
@@ -78,7 +80,7 @@ TForm4::TForm4()
     Button5 = new TButton(this, Panel5, {.Name = QStringLiteral("Button5"), .Left = 16, .Top = 407, .Width = 75, .Height = 25, .Caption = done, .TabOrder = 0});
     Memo5 = new TMemo(this, Panel5, {.Name = QStringLiteral("Memo5"), .Left = 8, .Top = 8, .Width = 361, .Height = 385, .TabOrder = 1, .ReadOnly = true, .ScrollBars = ssVertical}, LinesOf(text[5]));
 
-    Panel6 = new TPanel(this, this, {.Name = QStringLiteral("Panel6"), .Left = 152, .Top = 0, .Width = 369, .Height = 441, .Caption = QStringLiteral("Panel6"), .TabOrder = 5, .Visible = false, .AccessibleName = FirstLineOfWindows1251(text[6])});
+    Panel6 = new TPanel(this, this, {.Name = QStringLiteral("Panel6"), .Left = 152, .Top = 0, .Width = 369, .Height = 441, .Caption = QStringLiteral("Panel6"), .TabOrder = 5, .Visible = false, .AccessibleName = QStringLiteral("Единый Стандарт На Совкового Сисопа.")});
     Button6 = new TButton(this, Panel6, {.Name = QStringLiteral("Button6"), .Left = 8, .Top = 408, .Width = 75, .Height = 25, .Caption = done, .TabOrder = 0});
     Memo6 = new TMemo(this, Panel6, {.Name = QStringLiteral("Memo6"), .Left = 8, .Top = 8, .Width = 353, .Height = 385, .TabOrder = 1, .ReadOnly = true, .ScrollBars = ssVertical}, LinesOf(text[6]));
 

@@ -12,6 +12,8 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
+#include <utility>
+
 class TextsTest : public QObject {
     Q_OBJECT
 
@@ -145,8 +147,18 @@ void TextsTest::textMatchesItsFigures()
     const QString caption = t.Item()->Caption();
     QCOMPARE(caption, t.caption);
     // A screen reader knows the panel by the text's title, text 8 by its
-    // menu caption.
-    QCOMPARE(t.Panel()->AccessibleName(), title.isEmpty() ? caption : title);
+    // menu caption. Text 6's title hides Latin look-alikes among Cyrillic
+    // letters, which a reader would spell out: its panel's name is the title
+    // with each read as the Cyrillic letter it stands for.
+    QCOMPARE(t.Panel()->AccessibleName(), t.Spoken());
+    if (n == 6) {
+        QString read = title.trimmed();
+        for (auto [latin, cyrillic] : {std::pair{u'C', u'С'}, {u'c', u'с'}, {u'p', u'р'}, {u'H', u'Н'}})
+            read.replace(QChar(latin), QChar(cyrillic));
+        QCOMPARE(t.Spoken(), read);
+        for (QChar c : t.Spoken())
+            QVERIFY2(c.script() != QChar::Script_Latin, qPrintable(t.Spoken()));
+    }
     switch (n) {
     case 1: {
         // Title and menu caption differ in their last word only.

@@ -14,6 +14,10 @@ check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1" >&2; failures=$
 
 check "desktop entry is valid" "desktop-file-validate '$src/packaging/org.example.quib.desktop'"
 check "AppStream metainfo is valid" "appstreamcli validate --no-net '$src/packaging/org.example.quib.metainfo.xml' >/dev/null"
+# Software centres read an age from the content rating; the validator here
+# takes any word for a level.
+levels=$(grep -o '<content_attribute id="[a-z-]*">[^<]*<' "$src/packaging/org.example.quib.metainfo.xml" | sed 's/.*">//; s/<$//')
+check "the content rating is given, in OARS levels" "[ -n \"\$levels\" ] && ! grep -vxE 'none|mild|moderate|intense' <<<\"\$levels\""
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
 check "program in bin/" "[ -x '$prefix/bin/quib' ]"

@@ -177,7 +177,7 @@ private slots:
         QTest::newRow("toilet") << "Form6"
                                 << "Image1" << image << "Унитаз в кафельной кабинке";
         QTest::newRow("collage") << "Form7"
-                                 << "Image1" << image << "Фотоколлаж с надписью";
+                                 << "Image1" << image << "Фотоколлаж с надписью «Вот так мы отдыхали!»";
         QTest::newRow("grim Santa") << "Form8"
                                     << "Image1" << image << "Суровый Дед Мороз";
         QTest::newRow("Santa at the tree") << "Form9"
@@ -309,8 +309,8 @@ private slots:
         for (const TextPanel& t : TextPanels()) {
             // A text goes by its title, its first line (text 1's differs from
             // its menu caption in the last word), or, with none (text 8), by
-            // its menu caption.
-            const QString title = (t.title.isEmpty() ? t.caption : t.title).trimmed();
+            // its menu caption; text 6 by its title in Cyrillic letters.
+            const QString title = t.Spoken();
             QAccessibleInterface* panel = Iface(t.Panel());
             QCOMPARE(panel->role(), QAccessible::Pane);
             QCOMPARE(panel->text(QAccessible::Name), title);

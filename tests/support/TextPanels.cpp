@@ -42,7 +42,8 @@ const std::vector<TextPanel>& TextPanels()
         {.item = "CpHCCc1", .panel = "Panel6", .memo = "Memo6", .button = "Button6", .buttonFirst = true,
          .caption = "Единый Cтандаpт Hа Cовкового Cиcопа. ", .file = "text6.txt",
          .title = "Единый Cтандаpт Hа Cовкового Cиcопа. ",
-         .lines = 86, .emptyLines = 0, .longest = 71, .characters = 3889, .trailingSpace = 84, .endsEmpty = false},
+         .lines = 86, .emptyLines = 0, .longest = 71, .characters = 3889, .trailingSpace = 84, .endsEmpty = false,
+         .spoken = "Единый Стандарт На Совкового Сисопа."},
         {.item = "N12", .panel = "Panel7", .memo = "Memo7", .button = "Button7", .buttonFirst = false,
          .caption = "Вредные советы", .file = "text7.txt", .title = "Вредные советы",
          .lines = 55, .emptyLines = 6, .longest = 30, .characters = 1095, .trailingSpace = 0, .endsEmpty = false},
@@ -80,6 +81,13 @@ TButton* TextPanel::Button() const
 QString TextPanel::Resource() const
 {
     return QStringLiteral(":/texts/") + file;
+}
+
+QString TextPanel::Spoken() const
+{
+    if (!spoken.isEmpty())
+        return spoken;
+    return (title.isEmpty() ? caption : title).trimmed();
 }
 
 QList<int> PanelOrder(const QList<int>& first)

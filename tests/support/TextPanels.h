@@ -28,6 +28,9 @@ struct TextPanel {
     int characters;
     int trailingSpace; // lines ending in exactly one space
     bool endsEmpty; // the last stored line is empty
+    // What a screen reader calls the panel where the title will not do;
+    // empty for the others.
+    QString spoken;
 
     // Its controls on the gallery screen (Form4 must exist); a name that
     // leads nowhere stops the test with that name.
@@ -37,6 +40,9 @@ struct TextPanel {
     TButton* Button() const;
     // Where the program reads the text.
     QString Resource() const;
+    // The panel's name for a screen reader: the title, the menu caption for
+    // a text without one, or what stands in for either.
+    QString Spoken() const;
 };
 
 // Every text, Panel1's first.
