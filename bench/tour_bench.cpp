@@ -19,6 +19,7 @@
 #include "screens/Unit5.h"
 #include "screens/Unit12.h"
 #include "screens/Unit13.h"
+#include "shell/Accessibility.h"
 #include "shell/Application.h"
 #include "support/IdleMeter.h"
 #include "support/Support.h"
@@ -328,6 +329,7 @@ int RunProgram(int argc, char** argv, int rounds)
     // The shipped cues, where the players look first.
     QDir::setCurrent(ShippedCues());
     Application->Initialize();
+    InstallAccessibility();
     Application->SetTitle(QStringLiteral("Quib"));
     CreateForms();
     Visit visit(rounds);
