@@ -22,6 +22,7 @@
 #include "shell/Accessibility.h"
 #include "shell/Application.h"
 #include "support/IdleMeter.h"
+#include "support/ShippedWord.h"
 #include "support/Support.h"
 #include "support/TextPanels.h"
 
@@ -125,7 +126,7 @@ public:
         Wait([] { return Find("Form2")->Window()->isVisible(); });
         Pause(300);
         Idling(&idleGate_);
-        Do([] { TypeText(Form2->Edit1->Widget(), QStringLiteral("trampel")); });
+        Do([] { TypeText(Form2->Edit1->Widget(), ShippedWord()); });
         Do([this] { beforeGate_ = PeakKilobytes(); });
         Change(
             "gate -> hall", [] { Form2->Button2->Click(); }, "Form3", &gateMs_);

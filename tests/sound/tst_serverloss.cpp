@@ -17,6 +17,7 @@
 #include "screens/Unit2.h"
 #include "screens/Unit3.h"
 #include "screens/Unit4.h"
+#include "support/ShippedWord.h"
 
 #include <QProcess>
 
@@ -151,7 +152,7 @@ private slots:
         {
             BoxDismisser boxes;
             TraceRecorder trace;
-            TypeText(Form2->Edit1->Widget(), QStringLiteral("trampel"));
+            TypeText(Form2->Edit1->Widget(), ShippedWord());
             QTest::keyClick(Form2->Edit1->Widget(), Qt::Key_Return);
             QVERIFY(Form3->Window()->isVisible());
 
