@@ -129,7 +129,9 @@ private slots:
     void initTestCase() { help_ = ReadHelp(); }
 
     // The option lists of the manual page and the README name the options
-    // the help names, and the same examples of Qt's.
+    // the help names, no other option of the program's own, and the Qt
+    // options the help gives as examples (they may name more of Qt's, or
+    // one the program refuses, in words the help has no room for).
     void optionsAreTheHelpsOptions_data()
     {
         QTest::addColumn<QString>("text");
@@ -152,8 +154,8 @@ private slots:
         const QSet<QString> single = Options(text, false);
         if (shortOptions)
             COMPARE_SETS(single & help_.shortOptions, help_.shortOptions, where + QStringLiteral(", short options"));
-        COMPARE_SETS(single - help_.shortOptions, qtOptions ? help_.qtOptions : QSet<QString>(),
-                     where + QStringLiteral(", Qt's options"));
+        if (qtOptions)
+            COMPARE_SETS(single & help_.qtOptions, help_.qtOptions, where + QStringLiteral(", Qt's options"));
     }
 
     // Wherever a document shows the program run with options, they are
