@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/PasswordCommands.h"
 #include "screens/Screens.h"
+#include "shell/Accessibility.h"
 #include "shell/Application.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ int main(int argc, char* argv[])
 
     QApplication platform(argc, argv);
     Application->Initialize();
+    InstallAccessibility();
     Application->SetTitle(QStringLiteral("Quib"));
     Application->SetLaunchState(command.launchState);
     CreateForms();

@@ -6,6 +6,7 @@
 // comes and goes with each check, and the peak it adds is reported too.
 
 #include "settings/GatePassword.h"
+#include "tests/support/ShippedWord.h"
 
 #include <benchmark/benchmark.h>
 #include <sodium.h>
@@ -48,8 +49,8 @@ void OtherCost(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK_CAPTURE(GateCheck, right_word, "trampel")->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK_CAPTURE(GateCheck, wrong_word, "Trampel")->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(GateCheck, right_word, ShippedWordUtf8)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(GateCheck, wrong_word, "wrong")->Unit(benchmark::kMillisecond)->MinTime(1.0);
 // Empty field: refused without running the hash.
 BENCHMARK_CAPTURE(GateCheck, empty_field, "")->Unit(benchmark::kMicrosecond);
 BENCHMARK(OtherCost)

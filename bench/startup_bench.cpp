@@ -28,6 +28,7 @@
 #include "BareProgram.h"
 #include "PlainJpeg.h"
 #include "screens/Screens.h"
+#include "shell/Accessibility.h"
 #include "shell/Application.h"
 
 #include <QApplication>
@@ -121,6 +122,7 @@ int RunProgram(int argc, char** argv)
 {
     QApplication platform(argc, argv);
     Application->Initialize();
+    InstallAccessibility();
     Application->SetTitle(QStringLiteral("Quib"));
     CreateForms();
     // Under a profiler start-up takes longer than the splash is up, and the

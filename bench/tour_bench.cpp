@@ -19,8 +19,10 @@
 #include "screens/Unit5.h"
 #include "screens/Unit12.h"
 #include "screens/Unit13.h"
+#include "shell/Accessibility.h"
 #include "shell/Application.h"
 #include "support/IdleMeter.h"
+#include "support/ShippedWord.h"
 #include "support/Support.h"
 #include "support/TextPanels.h"
 
@@ -124,7 +126,7 @@ public:
         Wait([] { return Find("Form2")->Window()->isVisible(); });
         Pause(300);
         Idling(&idleGate_);
-        Do([] { TypeText(Form2->Edit1->Widget(), QStringLiteral("trampel")); });
+        Do([] { TypeText(Form2->Edit1->Widget(), ShippedWord()); });
         Do([this] { beforeGate_ = PeakKilobytes(); });
         Change(
             "gate -> hall", [] { Form2->Button2->Click(); }, "Form3", &gateMs_);
@@ -328,6 +330,7 @@ int RunProgram(int argc, char** argv, int rounds)
     // The shipped cues, where the players look first.
     QDir::setCurrent(ShippedCues());
     Application->Initialize();
+    InstallAccessibility();
     Application->SetTitle(QStringLiteral("Quib"));
     CreateForms();
     Visit visit(rounds);

@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "settings/GatePassword.h"
+#include "tests/support/ShippedWord.h"
 
 #include <QRegularExpression>
 
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // check may say no, or raise when it cannot be made, never crash.
         if (spent <= 4096) {
             try {
-                (void)gate.Matches(QStringLiteral("trampel"));
+                (void)gate.Matches(ShippedWord());
             } catch (const Exception&) {
             }
         }

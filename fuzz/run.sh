@@ -49,13 +49,19 @@ if command -v sox >/dev/null; then
 fi
 
 # GatePassword values: the shipped hash, and the forms the README and the
-# common tools write.
-shipped='$argon2id$v=19$m=19456,t=2,p=1$dUPNJmPeHlI7T8fzNcNsAg$3gkuBC69560NJkswiV1oAoA/2iP+kiVOhwgXLUWD/ok'
+# common tools write. The hash is the program's own and the word the tests'
+# (the one line each that holds them).
+shipped=$(sed -n 's/^ *"\(\$argon2id\$[^"]*\)";$/\1/p' "$src/settings/GatePassword.cpp")
+word=$(sed -n 's/^inline constexpr char ShippedWordUtf8\[\] = "\(.*\)";$/\1/p' "$src/tests/support/ShippedWord.h")
+if [ -z "$shipped" ] || [ -z "$word" ]; then
+    echo "fuzz/run.sh: the shipped hash or word was not found where it is kept" >&2
+    exit 1
+fi
 printf %s "$shipped" >"$seeds/gatepassword/shipped"
 printf %s "${shipped/m=19456,t=2,p=1/m=8,t=1,p=1}" >"$seeds/gatepassword/cheap"
 printf %s "${shipped/p=1/p=4}" >"$seeds/gatepassword/four-lanes"
 printf %s "${shipped/argon2id/argon2i}" >"$seeds/gatepassword/argon2i"
-printf %s 'trampel' >"$seeds/gatepassword/plain"
+printf %s "$word" >"$seeds/gatepassword/plain"
 printf %s '$2y$10$QeT9zTl1d7gSxvzqK8CEUeWbGJcl6kXgVb3XvQf0hRZJz5Tq5hD6y' >"$seeds/gatepassword/bcrypt"
 
 failed=0

@@ -68,9 +68,10 @@ public:
 
     // Exact equality with the pass word: same characters in the same order,
     // case significant, nothing trimmed. The typed text is hashed as UTF-8,
-    // which is one-to-one on every text the field can hold, so equality means
-    // what it did for Windows-1251 text. An empty text never matches. Raises
-    // Exception when the check cannot be made (memory runs out).
+    // which gives two different texts different bytes, so a match means the
+    // same characters, whatever script they are in. An empty text never
+    // matches. Raises Exception when the check cannot be made (memory runs
+    // out).
     bool Matches(const QString& typed) const;
 
     // The encoded hash in force.

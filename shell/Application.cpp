@@ -1,6 +1,5 @@
 #include "shell/Application.h"
 
-#include "shell/Accessibility.h"
 #include "shell/ApplicationWindow.h"
 #include "shell/Boxes.h"
 #include "shell/EventBoundary.h"
@@ -109,7 +108,6 @@ void TApplication::Initialize()
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.quib"));
     window_ = new ApplicationWindow();
     InstallShutdownNotice([] { Application->EndAtOnce(0); });
-    InstallAccessibility();
     // Asked at log-off whether it may close, every screen agrees.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager&) {});
 }

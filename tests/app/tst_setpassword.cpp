@@ -5,6 +5,7 @@
 // file byte for byte as it was; the word never appears in what they print.
 
 #include "settings/GatePassword.h"
+#include "support/ShippedWord.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,15 +27,10 @@ namespace {
 
 const QString Quib = QStringLiteral(QUIB_BUILD_DIR "/quib");
 
-// Other settings, a comment and another group, which must all stay.
-const QByteArray Neighbours = "; the user's own note\n"
-                              "[General]\n"
-                              "Volume=3\n"
-                              "GatePassword=\"$argon2id$v=19$m=19456,t=2,p=1$dUPNJmPeHlI7T8fzNcNsAg$"
-                              "3gkuBC69560NJkswiV1oAoA/2iP+kiVOhwgXLUWD/ok\"\n"
-                              "\n"
-                              "[Sound]\n"
-                              "Muted=true\n";
+// Other settings, a comment and another group, which must all stay (the
+// shipped hash stands for a configured one).
+const QByteArray Neighbours = "; the user's own note\n[General]\nVolume=3\nGatePassword=\""
+    + TGatePassword::ShippedHash().toLatin1() + "\"\n\n[Sound]\nMuted=true\n";
 
 struct Result {
     int exitCode = -1;
@@ -321,7 +317,7 @@ private slots:
         QVERIFY2(r.out.contains(home.File().toUtf8()), r.out.constData());
         QVERIFY(!r.Printed().contains(word));
         QVERIFY(Opens(home.File(), word));
-        QVERIFY(!Opens(home.File(), "trampel"));
+        QVERIFY(!Opens(home.File(), ShippedWordUtf8));
         QCOMPARE(QFileInfo(home.File()).permissions() & 0x7777,
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
         // Every other line as it was, in the same order.
@@ -705,7 +701,7 @@ private slots:
         QVERIFY2(r.exitCode == 0, r.err.constData());
         QVERIFY2(r.out.contains("is removed from '" + home.File().toUtf8() + "'"), r.out.constData());
         QCOMPARE(home.Read(), WithoutGatePassword(Neighbours).chopped(1));
-        QVERIFY(Opens(home.File(), "trampel"));
+        QVERIFY(Opens(home.File(), ShippedWordUtf8));
         QCOMPARE(QFileInfo(home.File()).permissions() & 0x7777,
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
 

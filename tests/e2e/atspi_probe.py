@@ -8,6 +8,7 @@ pass word field carries a typed character, and that nothing hidden keeps the
 focus after a text panel closes. Prints ok:/FAIL: lines; exits 1 on a
 failure."""
 
+import os
 import subprocess
 import sys
 import time
@@ -244,7 +245,7 @@ def main():
     wait_for(lambda: has(field, pyatspi.STATE_FOCUSED), "the focus in the gate's field")
     activate("Проходная...")
     del events[:]
-    word = "trampel"
+    word = os.environ["SHIPPED_WORD"]  # set by lib.sh
     typed(word + "x")
     key("BackSpace")
     wait_for(lambda: text.characterCount == len(word)

@@ -3,6 +3,10 @@
 # drive its windows as a user would.
 
 E2E_LIB=$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")
+# The shipped pass word, read from the one line the tests keep it in.
+SHIPPED_WORD=$(sed -n 's/^inline constexpr char ShippedWordUtf8\[\] = "\(.*\)";$/\1/p' "$E2E_LIB/../support/ShippedWord.h")
+[ -n "$SHIPPED_WORD" ] || { echo "no shipped word in tests/support/ShippedWord.h" >&2; exit 1; }
+export SHIPPED_WORD
 E2E_WORK=$(mktemp -d /tmp/quib-e2e.XXXXXX)
 E2E_PIDS=()
 QUIB_PID=
@@ -247,7 +251,7 @@ to_the_hall() {
   start_quib "$QUIB"
   window "Проходная..." 10 >/dev/null || fail "no gate"
   focus_window "Проходная..."
-  type_text "trampel"
+  type_text "$SHIPPED_WORD"
   keys "$@"
   window "Прихожая..." 5 >/dev/null || fail "no hall"
 }

@@ -60,7 +60,7 @@ fi
 ! net_state "$entry" | grep -q _NET_WM_STATE_HIDDEN && pass "the entry is restored" || fail "the entry stays hidden"
 check_geometry "Проходная..." 228 154 249 116
 focus_window "Проходная..."
-type_text "trampel"
+type_text "$SHIPPED_WORD"
 keys Return
 window "Прихожая..." 5 >/dev/null && pass "the gate opens as usual" || fail "no hall after the restored gate"
 kill -TERM "$QUIB_PID"

@@ -44,7 +44,7 @@ echo "# The shipped word no longer does"
 start_quib "$QUIB"
 window "Проходная..." 10 >/dev/null || fail "no gate"
 focus_window "Проходная..."
-type_text "trampel"
+type_text "$SHIPPED_WORD"
 keys Return
 if window Quib 5 >/dev/null; then
   pass "the shipped word brings the greeting box"

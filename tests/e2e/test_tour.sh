@@ -32,7 +32,7 @@ keys Return
 gone Quib || fail "the greeting box stayed after Enter"
 is_mapped "Проходная..." || fail "the gate went away after a wrong word"
 keys ctrl+a
-type_text "trampel"
+type_text "$SHIPPED_WORD"
 keys Return
 window "Прихожая..." 5 >/dev/null || fail "the right pass word did not open the hall"
 gone "Проходная..." || fail "the gate is still shown after a match"

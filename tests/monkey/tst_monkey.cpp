@@ -22,6 +22,7 @@
 #include "screens/Unit1.h"
 #include "screens/Unit2.h"
 #include "screens/Unit4.h"
+#include "support/ShippedWord.h"
 
 #include <QDir>
 #include <QFile>
@@ -255,7 +256,7 @@ private:
             out.push_back({QStringLiteral("type the pass word"), false, 2, [] {
                                QWindow* w = Form2->Window()->windowHandle();
                                KeyTo(w, Qt::Key_A, QStringLiteral("a"), Qt::ControlModifier);
-                               for (QChar ch : QStringLiteral("trampel"))
+                               for (QChar ch : ShippedWord())
                                    KeyTo(w, Qt::Key(Qt::Key_A + (ch.unicode() - 'a')), QString(ch));
                            }});
         if (Form4 && Form4->Window()->isVisible()) {

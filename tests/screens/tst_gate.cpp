@@ -8,6 +8,7 @@
 #include "screens/Unit2.h"
 #include "screens/Unit3.h"
 #include "settings/GatePassword.h"
+#include "support/ShippedWord.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,7 +105,7 @@ public:
         RegisterScenario(QStringLiteral("cancel-clicked"), [] {
             StartTour();
             ToTheGate();
-            Type(QStringLiteral("trampel"));
+            Type(ShippedWord());
             Trace::Step(QStringLiteral("mark"), QStringLiteral("cancel"));
             QTest::mouseClick(Form2->Button1->Widget(), Qt::LeftButton);
             return 42;
@@ -112,7 +113,7 @@ public:
         RegisterScenario(QStringLiteral("enter-on-cancel"), [] {
             StartTour();
             ToTheGate();
-            Type(QStringLiteral("trampel"));
+            Type(ShippedWord());
             Form2->Button1->SetFocus();
             Trace::Step(QStringLiteral("mark"), QStringLiteral("cancel"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -131,7 +132,7 @@ public:
             StartTour();
             QTimer::singleShot(0, [] {
                 ToTheGate();
-                Type(QStringLiteral("trampel"));
+                Type(ShippedWord());
                 PressEnter();
                 Trace::Step(QStringLiteral("mark"), QStringLiteral("app-close"));
                 Application->Close();
@@ -144,7 +145,7 @@ public:
             StartTour();
             QTimer::singleShot(0, [] {
                 ToTheGate();
-                Type(QStringLiteral("trampel"));
+                Type(ShippedWord());
                 QTest::mouseClick(Form2->Button2->Widget(), Qt::LeftButton);
                 Trace::Step(QStringLiteral("mark"), QStringLiteral("app-close"));
                 Application->Close();
@@ -254,7 +255,7 @@ private slots:
     {
         QFETCH(Qt::Key, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
-        Type(QStringLiteral("trampel"));
+        Type(ShippedWord());
         TraceRecorder trace;
         QTest::keyClick(Form2->Edit1->Widget(), key, modifiers);
         COMPARE_STEPS(trace.Steps(), Accepted);
@@ -277,7 +278,7 @@ private slots:
     void okLetsInAndDestroysTheSplash()
     {
         QFETCH(int, press);
-        Type(QStringLiteral("trampel"));
+        Type(ShippedWord());
         TraceRecorder trace;
         if (press == 0) {
             QTest::mouseClick(Form2->Button2->Widget(), Qt::LeftButton);
@@ -300,24 +301,29 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("inField");
         QTest::addColumn<bool>("match");
+        // The near misses are made from the shipped word, so they follow it.
+        const QString word = ShippedWord();
+        const QString repeated = word.repeated(TGatePassword::MaxLength / word.size() + 2);
+        const QString twenty = repeated.left(TGatePassword::MaxLength);
         const struct {
             const char* name;
             QString typed;
             QString inField;
             bool match;
         } rows[] = {
-            {"right", "trampel", "trampel", true},
-            {"capital first", "Trampel", "Trampel", false},
-            {"all capitals", "TRAMPEL", "TRAMPEL", false},
-            {"leading space", " trampel", " trampel", false},
-            {"trailing space", "trampel ", "trampel ", false},
+            {"right", word, word, true},
+            {"capital first", word.left(1).toUpper() + word.mid(1), word.left(1).toUpper() + word.mid(1), false},
+            {"all capitals", word.toUpper(), word.toUpper(), false},
+            {"leading space", " " + word, " " + word, false},
+            {"trailing space", word + " ", word + " ", false},
             {"empty", "", "", false},
-            {"prefix", "trampe", "trampe", false},
-            {"20 characters", "trampeltrampeltrampe", "trampeltrampeltrampe", false},
-            {"21st character refused", "trampeltrampeltrampel", "trampeltrampeltrampe", false},
+            {"prefix", word.chopped(1), word.chopped(1), false},
+            {"20 characters", twenty, twenty, false},
+            {"21st character refused", repeated.left(TGatePassword::MaxLength + 1), twenty, false},
             {"Cyrillic letters", "трампель", "трампель", false},
             // а and е are Cyrillic letters that look like Latin ones.
-            {"Latin look-alikes", "tr\u0430mp\u0435l", "tr\u0430mp\u0435l", false},
+            {"Latin look-alikes", QString(word).replace(u'a', u'\u0430').replace(u'e', u'\u0435'),
+             QString(word).replace(u'a', u'\u0430').replace(u'e', u'\u0435'), false},
         };
         for (Submit path : {Submit::Enter, Submit::Ok})
             for (const auto& r : rows)
@@ -388,7 +394,7 @@ private slots:
         }
         // No count, no delay, no lock-out: the eleventh try gets in.
         QTest::keyClick(Form2->Edit1->Widget(), Qt::Key_A, Qt::ControlModifier);
-        Type(QStringLiteral("trampel"));
+        Type(ShippedWord());
         TraceRecorder trace;
         PressEnter();
         COMPARE_STEPS(trace.Steps(), Accepted);
@@ -416,9 +422,9 @@ private slots:
         QTest::addColumn<bool>("spoil");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("path");
-        QTest::newRow("accept cue missing, Enter") << "s_ys1.rlk" << false << "trampel" << int(Submit::Enter);
-        QTest::newRow("accept cue missing, Ok") << "s_ys1.rlk" << false << "trampel" << int(Submit::Ok);
-        QTest::newRow("accept cue no wave audio, Ok") << "s_ys1.rlk" << true << "trampel" << int(Submit::Ok);
+        QTest::newRow("accept cue missing, Enter") << "s_ys1.rlk" << false << ShippedWord() << int(Submit::Enter);
+        QTest::newRow("accept cue missing, Ok") << "s_ys1.rlk" << false << ShippedWord() << int(Submit::Ok);
+        QTest::newRow("accept cue no wave audio, Ok") << "s_ys1.rlk" << true << ShippedWord() << int(Submit::Ok);
         QTest::newRow("refuse cue missing, Enter") << "s_ys2.rlk" << false << "wrong" << int(Submit::Enter);
         QTest::newRow("refuse cue missing, Ok") << "s_ys2.rlk" << false << "" << int(Submit::Ok);
         QTest::newRow("refuse cue no wave audio") << "s_ys2.rlk" << true << "wrong" << int(Submit::Enter);
@@ -449,7 +455,7 @@ private slots:
         BoxDismisser boxes;
         TraceRecorder trace;
         SubmitBy(Submit(path));
-        const bool match = typed == QLatin1String("trampel");
+        const bool match = typed == ShippedWord();
         COMPARE_STEPS(trace.Steps(), !match ? Refused : Submit(path) == Submit::Ok ? AcceptedByOk : Accepted);
     }
 
@@ -511,7 +517,7 @@ private slots:
 
         BoxDismisser boxes;
         TraceRecorder trace;
-        for (const QString& other : {QStringLiteral("trampel"), QStringLiteral("ёлка-2000")}) {
+        for (const QString& other : {ShippedWord(), QStringLiteral("ёлка-2000")}) {
             QTest::keyClick(Form2->Edit1->Widget(), Qt::Key_A, Qt::ControlModifier);
             Type(other);
             PressEnter();
@@ -544,8 +550,8 @@ private slots:
         QTest::newRow("hash in quotes") << "[General]\nGatePassword=\"" + shipped + "\"\n"
                                         << file << 0 << QString() << QString();
         QTest::newRow("hash without quotes") << "GatePassword=" + shipped + "\n" << file << 0 << QString() << QString();
-        QTest::newRow("pass word in plain text")
-            << QByteArray("[General]\nGatePassword=trampel\n") << file << 1 << "открытым текстом" << line;
+        QTest::newRow("pass word in plain text") << "[General]\nGatePassword=" + QByteArray(ShippedWordUtf8) + "\n"
+                                                 << file << 1 << "открытым текстом" << line;
         QTest::newRow("empty value") << QByteArray("[General]\nGatePassword=\n") << file << 1 << "пуста" << line;
         QTest::newRow("hash cut short") << "[General]\nGatePassword=\"" + shipped.chopped(2) + "\"\n"
                                         << file << 1 << "повреждённый" << line;
@@ -603,7 +609,7 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("«%1»").arg(path)), qPrintable(text));
         QVERIFY2(text.contains(remedy), qPrintable(text));
         // It never repeats the value, which may be somebody's pass word.
-        QVERIFY(!text.contains(QLatin1String("trampel")));
+        QVERIFY(!text.contains(ShippedWord()));
         QVERIFY(r.steps.filter(QRegularExpression(QStringLiteral("^show "))).isEmpty());
         COMPARE_STEPS(r.steps.mid(r.steps.indexOf(failures.first()) + 1),
                       (QStringList{"mark held", "destroy Form1", "exit 1"}));

@@ -9,6 +9,7 @@
 #include "screens/Unit1.h"
 #include "screens/Unit2.h"
 #include "shell/JPEGImage.h"
+#include "support/ShippedWord.h"
 
 #include <QCursor>
 #include <QDir>
@@ -189,7 +190,7 @@ private slots:
         QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Quib")));
         QFile ini(home.filePath(QStringLiteral("Quib/Quib.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[General]\nGatePassword=trampel\n");
+        ini.write("[General]\nGatePassword=" + QByteArray(ShippedWordUtf8) + "\n");
         ini.close();
         const ChildResult r = RunChild(QStringLiteral("run"), {QStringLiteral("XDG_CONFIG_HOME=") + home.path()});
         QCOMPARE(r.exitCode, 1);

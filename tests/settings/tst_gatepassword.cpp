@@ -3,6 +3,7 @@
 // nowhere in the program.
 
 #include "settings/GatePassword.h"
+#include "support/ShippedWord.h"
 #include "support/Support.h"
 
 #include <QElapsedTimer>
@@ -42,8 +43,12 @@ rlim_t MappedBytes()
     return rlim_t(statm.readAll().split(' ').value(0).toULongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
 }
 
-// The shipped word under four lanes, as the reference argon2 command line
-// tool writes it (-id -t 2 -k 19456 -p 4).
+// The word the next two hashes were made from by other tools (the shipped
+// word when they were made; they need not follow it).
+const char OtherToolsWord[] = "trampel";
+
+// That word under four lanes, as the reference argon2 command line tool
+// writes it (-id -t 2 -k 19456 -p 4).
 const QByteArray FourLanes =
     "$argon2id$v=19$m=19456,t=2,p=4$c2FsdHNhbHRzYWx0$ayQWJnAMaFYR7qI1ef4jWCXb4af1D6/8BizTU5qVW4Q";
 
@@ -67,15 +72,16 @@ public:
         // said "another word", 5 when it let the word in.
         RegisterScenario(QStringLiteral("check-without-memory"), [] {
             const int hashMiB = qEnvironmentVariableIntValue("QUIB_HASH_MIB");
-            const TGatePassword gate = TGatePassword::FromHash(
-                hashMiB > 0 ? Argon2idHashOf("trampel", std::size_t(hashMiB) << 20) : TGatePassword::ShippedHash(),
-                QStringLiteral("configured"));
+            const TGatePassword gate =
+                TGatePassword::FromHash(hashMiB > 0 ? Argon2idHashOf(ShippedWordUtf8, std::size_t(hashMiB) << 20)
+                                                    : TGatePassword::ShippedHash(),
+                                        QStringLiteral("configured"));
             const rlimit limit{MappedBytes() + (rlim_t(qEnvironmentVariableIntValue("QUIB_LEFT_MIB")) << 20),
                                RLIM_INFINITY};
             if (setrlimit(RLIMIT_AS, &limit) != 0)
                 return 99;
             try {
-                const bool matched = gate.Matches(QStringLiteral("trampel"));
+                const bool matched = gate.Matches(ShippedWord());
                 return matched ? 5 : 4;
             } catch (const Exception& e) {
                 std::printf("TRACE raised %s\n", qPrintable(e.Message()));
@@ -104,8 +110,8 @@ private slots:
                  0);
         const TGatePassword gate = TGatePassword::FromHash(shipped, QStringLiteral("shipped"));
         QCOMPARE(gate.Hash(), shipped);
-        QVERIFY(gate.Matches(QStringLiteral("trampel")));
-        QVERIFY(!gate.Matches(QStringLiteral("trampeL")));
+        QVERIFY(gate.Matches(ShippedWord()));
+        QVERIFY(!gate.Matches(ShippedWord().chopped(1) + ShippedWord().right(1).toUpper()));
         QVERIFY(!gate.Matches(QString()));
     }
 
@@ -130,26 +136,23 @@ private slots:
         const QByteArray argon2id = Argon2idHashOf("Пароль").toLatin1();
         QVERIFY(!argon2i.isEmpty() && !argon2id.isEmpty());
 
-        QTest::newRow("no file") << QByteArray() << "trampel" << QString();
-        QTest::newRow("other settings only") << QByteArray("[General]\nVolume=3\n") << "trampel" << QString();
-        QTest::newRow("in quotes") << "[General]\nGatePassword=\"" + shipped + "\"\n"
-                                   << "trampel" << QString();
-        QTest::newRow("without quotes") << "GatePassword=" + shipped + "\n"
-                                        << "trampel" << QString();
-        QTest::newRow("spaces around") << "GatePassword =   " + shipped + "  \n"
-                                       << "trampel" << QString();
+        QTest::newRow("no file") << QByteArray() << ShippedWord() << QString();
+        QTest::newRow("other settings only") << QByteArray("[General]\nVolume=3\n") << ShippedWord() << QString();
+        QTest::newRow("in quotes") << "[General]\nGatePassword=\"" + shipped + "\"\n" << ShippedWord() << QString();
+        QTest::newRow("without quotes") << "GatePassword=" + shipped + "\n" << ShippedWord() << QString();
+        QTest::newRow("spaces around") << "GatePassword =   " + shipped + "  \n" << ShippedWord() << QString();
         QTest::newRow("as Qt writes it, CR LF") << "[General]\r\nGatePassword=\"" + shipped + "\"\r\n"
-                                                << "trampel" << QString();
+                                                << ShippedWord() << QString();
         QTest::newRow("Cyrillic word") << "GatePassword=\"" + argon2id + "\"\n"
                                        << "Пароль" << QString();
-        QTest::newRow("four lanes, argon2 tool") << "GatePassword=" + FourLanes + "\n"
-                                                 << "trampel" << QString();
+        QTest::newRow("four lanes, argon2 tool") << "GatePassword=" + FourLanes + "\n" << OtherToolsWord << QString();
         QTest::newRow("eight lanes, 16-byte tag, argon2-cffi") << "GatePassword=" + EightLanes + "\n"
-                                                               << "trampel" << QString();
+                                                               << OtherToolsWord << QString();
 
-        QTest::newRow("plain text") << QByteArray("GatePassword=trampel\n") << QString() << "открытым текстом";
-        QTest::newRow("plain text in quotes")
-            << QByteArray("GatePassword=\"trampel\"\n") << QString() << "открытым текстом";
+        QTest::newRow("plain text") << "GatePassword=" + QByteArray(ShippedWordUtf8) + "\n"
+                                    << QString() << "открытым текстом";
+        QTest::newRow("plain text in quotes") << "GatePassword=\"" + QByteArray(ShippedWordUtf8) + "\"\n"
+                                              << QString() << "открытым текстом";
         QTest::newRow("empty") << QByteArray("GatePassword=\n") << QString() << "пуста";
         QTest::newRow("bcrypt") << QByteArray(
             "GatePassword=\"$2y$10$QeT9zTl1d7gSxvzqK8CEUeWbGJcl6kXgVb3XvQf0hRZJz5Tq5hD6y\"\n")
@@ -244,7 +247,7 @@ private slots:
             QVERIFY2(text.contains(QStringLiteral("удалите строку GatePassword (команда quib --reset-password)")),
                      qPrintable(text));
             // Never the value itself, which may be somebody's pass word.
-            QVERIFY2(!text.contains(QLatin1String("trampel")), qPrintable(text));
+            QVERIFY2(!text.contains(ShippedWord()), qPrintable(text));
             QCOMPARE(e.ClassName(), QStringLiteral("EGatePasswordError"));
         }
         // Judged without running the hash: a costly one is refused at once.
@@ -301,10 +304,10 @@ private slots:
         // every message names the user's file alone, so nothing else is read.
         QFile beside(home_.filePath(QStringLiteral("Quib.ini")));
         QVERIFY(beside.open(QIODevice::WriteOnly));
-        beside.write("[General]\nGatePassword=trampel\n");
+        beside.write("[General]\nGatePassword=" + QByteArray(ShippedWordUtf8) + "\n");
         beside.close();
         // Nothing configured in the user's file: the shipped word.
-        QVERIFY(TGatePassword::FromUserSettings().Matches(QStringLiteral("trampel")));
+        QVERIFY(TGatePassword::FromUserSettings().Matches(ShippedWord()));
     }
 
     // libsodium's initialisation is the first check's cost, not start-up's.
@@ -347,8 +350,8 @@ private slots:
     // forms a string takes in the binary.
     void programHoldsNoPassWordInTheClear()
     {
-        const QString word = QStringLiteral("trampel");
-        const QByteArray forms[] = {word.toLatin1(),
+        const QString word = ShippedWord();
+        const QByteArray forms[] = {word.toUtf8(),
                                     QByteArray(reinterpret_cast<const char*>(word.utf16()), word.size() * 2)};
         int looked = 0;
         for (const char* name : {"/quib", "/libquibcore.a"}) {

@@ -1,8 +1,9 @@
 // The sound server goes away and comes back while the program runs: a server
 // that dies under a playing cue ends that cue quietly; a cue triggered while
-// it is away gives the box and skips the step; once it is back the next
-// trigger is heard, and so it is when the program was started before any
-// server. Nothing is restarted but the server.
+// it is away gives the box and the tour stays where it was (the hall, its
+// Forward refused); once it is back the next trigger is heard, and so it is
+// when the program was started before any server. Nothing is restarted but
+// the server.
 //
 // The real screens run in this process against a PulseAudio server of the
 // fixture's own, ended and started again at one address, so the rest of the
@@ -16,6 +17,7 @@
 #include "screens/Unit2.h"
 #include "screens/Unit3.h"
 #include "screens/Unit4.h"
+#include "support/ShippedWord.h"
 
 #include <QProcess>
 
@@ -150,7 +152,7 @@ private slots:
         {
             BoxDismisser boxes;
             TraceRecorder trace;
-            TypeText(Form2->Edit1->Widget(), QStringLiteral("trampel"));
+            TypeText(Form2->Edit1->Widget(), ShippedWord());
             QTest::keyClick(Form2->Edit1->Widget(), Qt::Key_Return);
             QVERIFY(Form3->Window()->isVisible());
 

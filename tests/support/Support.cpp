@@ -1,6 +1,7 @@
 #include "support/Support.h"
 
 #include "screens/Screens.h"
+#include "shell/Accessibility.h"
 #include "shell/Boxes.h"
 
 #include <QKeyEvent>
@@ -67,6 +68,7 @@ QImage Shot(TForm* form)
 void StartTour()
 {
     Application->Initialize();
+    InstallAccessibility();
     Application->SetTitle(QStringLiteral("Quib"));
     CreateForms();
 }

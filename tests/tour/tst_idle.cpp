@@ -18,6 +18,7 @@
 #include "screens/Unit3.h"
 #include "screens/Unit4.h"
 #include "screens/Unit5.h"
+#include "support/ShippedWord.h"
 
 #include <QDir>
 #include <QTimer>
@@ -85,7 +86,7 @@ void AtTheGate()
     Trace::Step(QStringLiteral("splash-timer"),
                 Form1->startup->Armed() ? QStringLiteral("armed") : QStringLiteral("stopped"));
     Measure(QStringLiteral("gate"), [] {
-        TypeText(Form2->Edit1->Widget(), QStringLiteral("trampel"));
+        TypeText(Form2->Edit1->Widget(), ShippedWord());
         QTest::keyClick(Form2->Edit1->Widget(), Qt::Key_Return);
         Form3->Button1->Click();
         When([] { return Form4->Showing() && PlayedOut(Form2->Player1)() && PlayedOut(Form3->Player3)(); },

@@ -17,6 +17,7 @@
 #include "screens/Unit12.h"
 #include "screens/Unit13.h"
 #include "sound/MediaPlayer.h"
+#include "support/ShippedWord.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,13 +79,13 @@ void Visit(bool throughOk)
     WaitFor([] { return Shown(Form2); }, "the gate after the splash");
 
     // A wrong word first: the greeting box, dismissed with Enter.
-    TypeText(Form2->Edit1->Widget(), QStringLiteral("Trampel"));
+    TypeText(Form2->Edit1->Widget(), ShippedWord().toUpper());
     DismissNextBox(Qt::Key_Return);
     QTest::keyClick(Form2->Edit1->Widget(), Qt::Key_Return);
     WaitFor([] { return !QApplication::activeModalWidget(); }, "the greeting box to go");
 
     QTest::keyClick(Form2->Edit1->Widget(), Qt::Key_A, Qt::ControlModifier);
-    TypeText(Form2->Edit1->Widget(), QStringLiteral("trampel"));
+    TypeText(Form2->Edit1->Widget(), ShippedWord());
     if (throughOk)
         ShowAndPaint(
             Form3, [] { Form2->Button2->Click(); }, "the hall through Ok");
