@@ -36,8 +36,7 @@ bool ReaderWritesEveryPixel(const QByteArray& ico)
     case 1: // whole rows of the image as it was made, whatever its format
     case 8:
     case 24: // one pixel each, in a 32-bit image
-    case 32:
-        return true;
+    case 32: return true;
     case 4: // one byte a pixel: right for the 256-colour image alone
         return coloursUsed <= quint32(std::numeric_limits<qint32>::max());
     default: // 16 bits (refused by the reader) and depths it has no reader for
