@@ -1,6 +1,7 @@
 // BMP bytes as a bitmap is loaded (in full, by Qt's reader) and as a button
 // glyph's record (byte count, then the bytes), each drawn as on a true-colour
-// display and halftoned as on a 256-colour one. Bytes Qt cannot read give an
+// display and, when small, halftoned as on a 256-colour one. Bytes Qt cannot
+// read, or a header claiming more pixels than the file could hold, give an
 // empty bitmap; a glyph count beyond the record is an Exception. Loading the
 // same bytes twice gives the same pixels, so nothing of what the memory held
 // before can show through rows a short file lacks.
@@ -15,14 +16,19 @@
 
 namespace {
 
+// The halftone works pixel by pixel over the whole picture, the same way
+// for every pixel: small pictures are enough to reach every branch of it,
+// and a large one would cost the fuzzer its pace.
 void DrawBothWays(TBitmap& bitmap)
 {
     QImage canvas(48, 48, QImage::Format_RGB32);
     QPainter painter(&canvas);
     SetDisplayBitsPerPixel(24);
     bitmap.Draw(painter, -2, 0);
-    SetDisplayBitsPerPixel(8);
-    bitmap.Draw(painter, 0, 0);
+    if (qint64(bitmap.Width()) * bitmap.Height() <= 256 * 256) {
+        SetDisplayBitsPerPixel(8);
+        bitmap.Draw(painter, 0, 0);
+    }
     SetDisplayBitsPerPixel(0);
 }
 

@@ -69,27 +69,38 @@ summary=()
 for t in jpeg record bitmap icon wave gatepassword; do
     bin=$build/fuzz/fuzz_$t
     log=$logs/$t.log
-    echo "== fuzz_$t: $seconds s"
+    echo "== fuzz_$t: $seconds s, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+    # A bitmap costs what its pixels cost, and libFuzzer would grow inputs
+    # to the largest seed (Form6's picture, 596 KB, 200 000 pixels); 16 KB
+    # holds a whole thumbnail and reaches every reader, at many times the
+    # pace. The other targets keep libFuzzer's own choice.
+    extra=()
+    case $t in
+    bitmap) extra=(-max_len=16384) ;;
+    esac
     # -rss_limit_mb: a picture that would need gigabytes is a finding, not
     # a machine brought to its knees. -timeout: one input taking more than
     # 10 s is a hang.
-    "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "${extra[@]}" \
         -artifact_prefix="$found/$t-" "$corpus/$t" "$seeds/$t" >"$log" 2>&1
     rc=$?
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
     cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
     units=$(ls "$corpus/$t" | wc -l)
+    # The machine's load over the last 5 minutes as the target ends: the
+    # pace of a run on a shared machine says little without it.
+    load=$(cut -d' ' -f2 /proc/loadavg)
     if [ $rc -ne 0 ]; then
         failed=1
         grep -E 'ERROR|broken promise|SUMMARY|Test unit written' "$log" | head -20
-        summary+=("$(printf '%-12s %12s %8s %6s %7s  FAILED (rc %d, see %s)' "fuzz_$t" "${execs:-?}" "${rate:-?}" "${cov:-?}" "$units" $rc "$log")")
+        summary+=("$(printf '%-12s %12s %8s %6s %7s %6s  FAILED (rc %d, see %s)' "fuzz_$t" "${execs:-?}" "${rate:-?}" "${cov:-?}" "$units" "$load" $rc "$log")")
     else
-        summary+=("$(printf '%-12s %12s %8s %6s %7s  clean' "fuzz_$t" "${execs:-?}" "${rate:-?}" "${cov:-?}" "$units")")
+        summary+=("$(printf '%-12s %12s %8s %6s %7s %6s  clean' "fuzz_$t" "${execs:-?}" "${rate:-?}" "${cov:-?}" "$units" "$load")")
     fi
 done
 
 echo
-printf '%-12s %12s %8s %6s %7s\n' target executions exec/s cov corpus
+printf '%-12s %12s %8s %6s %7s %6s\n' target executions exec/s cov corpus load5
 printf '%s\n' "${summary[@]}"
 exit $failed

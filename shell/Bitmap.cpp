@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QtEndian>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <limits>
 
@@ -17,6 +18,18 @@ namespace {
 QImage Halftone(const QImage& source)
 {
     static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    // The level of every channel value at every threshold, worked out once:
+    // 51 steps between levels, the threshold in 16ths.
+    static const auto levels = [] {
+        std::array<std::array<uchar, 256>, 16> out{};
+        for (int t = 0; t < 16; ++t)
+            for (int v = 0; v < 256; ++v) {
+                const int base = v / 51;
+                const int rest = v - base * 51; // 0..50
+                out[t][v] = uchar(std::min(5, base + (rest * 16 > t * 51 ? 1 : 0)));
+            }
+        return out;
+    }();
     QList<QRgb> table;
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
@@ -29,24 +42,30 @@ QImage Halftone(const QImage& source)
         const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         uchar* line = out.scanLine(y);
         for (int x = 0; x < rgb.width(); ++x) {
-            // Each channel: 51 steps between levels, the threshold in 16ths.
-            const int t = bayer[y & 3][x & 3];
-            auto q = [t](int v) {
-                const int base = v / 51;
-                const int rest = v - base * 51; // 0..50
-                return std::min(5, base + (rest * 16 > t * 51 ? 1 : 0));
-            };
-            line[x] = uchar(q(qRed(in[x])) * 36 + q(qGreen(in[x])) * 6 + q(qBlue(in[x])));
+            const auto& level = levels[bayer[y & 3][x & 3]];
+            line[x] = uchar(level[qRed(in[x])] * 36 + level[qGreen(in[x])] * 6 + level[qBlue(in[x])]);
         }
     }
     return out;
 }
 
+// The most image a bitmap file can describe per byte of itself: a
+// run-length code gives a run of up to 255 pixels in two bytes, a byte of
+// image each, about 128 bytes of image a byte of file; plain rows give far
+// less. A header that claims more than that is refused before anything is
+// made for it: without it, a few hundred bytes could ask for an image of
+// the whole memory limit, cleared and then halftoned. Small pictures are
+// let through whatever their file holds, so a short file still shows the
+// rows it has.
+constexpr qint64 kImageBytesPerFileByte = 128;
+constexpr qint64 kImageBytesAlwaysAllowed = 64 * 1024; // 128 x 128 pixels of 32 bits
+
 // Qt's bitmap reader writes only the rows a file holds: rows missing from a
 // file cut short would keep whatever the memory held before. So the reader
 // gets an image of the size and format it is about to make, filled with
 // zeros (black, or the palette's first colour), which it fills in place; of
-// any other size or format it would make an image of its own.
+// any other size or format it would make an image of its own, and that is
+// refused.
 QImage ReadWhole(const QByteArray& bytes)
 {
     QBuffer buffer;
@@ -56,19 +75,25 @@ QImage ReadWhole(const QByteArray& bytes)
     // The format is known: without this Qt would load every image plugin it
     // has to ask each whether it reads the bytes, before its own reader.
     reader.setAutoDetectImageFormat(false);
-    QImage image;
     QSize size = reader.size();
     // Rows stored top-down: the size is given with the height negative.
     if (size.height() < 0 && size.height() != std::numeric_limits<int>::min())
         size.setHeight(-size.height());
     const QImage::Format kind = reader.imageFormat();
+    if (!size.isValid() || size.isEmpty() || kind == QImage::Format_Invalid)
+        return {};
+    const qint64 bitsPerPixel = QImage::toPixelFormat(kind).bitsPerPixel();
+    const qint64 imageBytes = (qint64(size.width()) * bitsPerPixel + 31) / 32 * 4 * size.height();
     const qint64 limit = PictureMemoryLimit();
-    if (size.isValid() && kind != QImage::Format_Invalid
-        && (limit == 0 || qint64(size.width()) * size.height() * 4 <= limit)) {
-        image = QImage(size, kind);
-        image.fill(0);
-    }
-    if (!reader.read(&image))
+    if ((limit != 0 && imageBytes > limit)
+        || imageBytes > std::max(kImageBytesAlwaysAllowed, kImageBytesPerFileByte * bytes.size()))
+        return {};
+    QImage image(size, kind);
+    if (image.isNull())
+        return {};
+    image.fill(0);
+    const uchar* cleared = image.constBits();
+    if (!reader.read(&image) || image.constBits() != cleared)
         return {};
     return image;
 }

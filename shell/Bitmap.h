@@ -11,7 +11,8 @@
 
 class TBitmap : public TGraphic {
 public:
-    // Takes BMP file bytes in full; bytes Qt cannot read give an empty
+    // Takes BMP file bytes in full; bytes Qt cannot read, or a header that
+    // claims far more pixels than the file could describe, give an empty
     // bitmap. The pixels are read when first asked for: a screen built at
     // start-up and shown much later does not hold them, or pay for them,
     // before then.

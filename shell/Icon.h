@@ -10,7 +10,8 @@
 
 class TIcon : public TGraphic {
 public:
-    // Loads ICO file bytes in full.
+    // Loads ICO file bytes in full; bytes Qt cannot read, or would read
+    // only in part, give an empty icon.
     explicit TIcon(const QByteArray& ico);
     QString ClassName() const override { return QStringLiteral("TIcon"); }
     int Width() const override { return image_.width(); }

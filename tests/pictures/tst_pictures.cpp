@@ -149,6 +149,34 @@ QImage SmallCard()
     return card;
 }
 
+// An 8-bit run-length coded BMP file, `width` x `height`, every pixel
+// the palette's colour 7 (a bright green), each row in runs of up to 255.
+QByteArray Rle8Bmp(int width, int height)
+{
+    QByteArray pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int left = width; left > 0; left -= 255)
+            pixels.append(char(std::min(left, 255))).append('\x07');
+        pixels.append('\0').append('\0'); // end of row
+    }
+    pixels.append('\0').append('\x01'); // end of bitmap
+    QByteArray bmp(54 + 256 * 4, '\0');
+    char* d = bmp.data();
+    d[0] = 'B';
+    d[1] = 'M';
+    qToLittleEndian(quint32(bmp.size() + pixels.size()), d + 2);
+    qToLittleEndian(quint32(bmp.size()), d + 10);
+    qToLittleEndian(quint32(40), d + 14);
+    qToLittleEndian(qint32(width), d + 18);
+    qToLittleEndian(qint32(height), d + 22);
+    qToLittleEndian(quint16(1), d + 26);
+    qToLittleEndian(quint16(8), d + 28);
+    qToLittleEndian(quint32(1), d + 30); // run-length, 8 bits
+    qToLittleEndian(quint32(pixels.size()), d + 34);
+    qToLittleEndian(quint32(0x0000ff00), d + 54 + 7 * 4);
+    return bmp + pixels;
+}
+
 // A canvas `scale` times the size, scaled by the painter or, for a display
 // of more than one device pixel per pixel, by the canvas's own ratio.
 enum class ScaledBy { Painter, Canvas };
@@ -562,6 +590,10 @@ private slots:
         QTest::newRow("icon cut in its colours") << icon.left(22 + 40 + 1024 + 1000) << "ico" << QSize() << 0 << 0;
         QTest::newRow("icon cut in its mask") << icon.chopped(100) << "ico" << QSize() << 0 << 0;
         QTest::newRow("icon one byte short") << icon.chopped(1) << "ico" << QSize() << 0 << 0;
+        // Found by fuzzing: 4 bits a pixel, a colour count of 0xbbbbbbbb. Qt's
+        // reader makes it 32-bit pixels and writes a quarter of each row.
+        QTest::newRow("icon whose colour count reads as negative")
+            << Fixture(QStringLiteral("../fuzz/ico-4-bit-colour-count-negative.ico")) << "ico" << QSize() << 0 << 0;
     }
 
     // Qt's bitmap reader writes only the rows the file holds. The rest must
@@ -642,6 +674,37 @@ private slots:
             for (int x = 0; x < 8; ++x)
                 sum += qRed(drawn.pixel(x, y));
         QVERIFY(qAbs(sum / 64 - 128) <= 4);
+    }
+
+    void shouldRefuseBitmapsClaimingMorePixelsThanTheirFileCouldHold_data()
+    {
+        QTest::addColumn<QByteArray>("bmp");
+        QTest::addColumn<QSize>("size"); // empty: refused
+        QByteArray claim = MakeBmp(SmallCard());
+        qToLittleEndian(qint32(5000), claim.data() + 18);
+        qToLittleEndian(qint32(6000), claim.data() + 22);
+        // 102 bytes asking for 120 MB of pixels, all but 48 bytes of them
+        // missing: refused before the memory is taken.
+        QTest::newRow("5000 x 6000 claimed by 102 bytes") << claim << QSize();
+        // The best a bitmap file does: runs of 255 pixels in two bytes.
+        const QByteArray rle = Rle8Bmp(2000, 400);
+        QTest::newRow("run-length coded, 800 KB from 8 KB") << rle << QSize(2000, 400);
+        // Small pictures show the rows a short file has, whatever it lacks.
+        QTest::newRow("70 x 83 claimed by 169 bytes")
+            << Fixture(QStringLiteral("../fuzz/bmp-top-down-cut-short.bmp")) << QSize(70, 83);
+    }
+
+    void shouldRefuseBitmapsClaimingMorePixelsThanTheirFileCouldHold()
+    {
+        QFETCH(QByteArray, bmp);
+        QFETCH(QSize, size);
+        TBitmap bitmap(bmp);
+        QCOMPARE(bitmap.Image().size(), size.isValid() ? size : QSize(0, 0));
+        QCOMPARE(QSize(bitmap.Width(), bitmap.Height()), size.isValid() ? size : QSize(0, 0));
+        if (size == QSize(2000, 400)) {
+            QCOMPARE(bitmap.Image().pixel(0, 0), qRgb(0, 255, 0));
+            QCOMPARE(bitmap.Image().pixel(1999, 399), qRgb(0, 255, 0));
+        }
     }
 
     void shouldLoadShippedBitmapsAndGlyphs_data()
