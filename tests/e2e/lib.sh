@@ -25,15 +25,40 @@ pass() { echo "ok: $*"; }
 # server claims it, which would leave this run's windows on a stranger's
 # desktop. A desktop that does not come up is started again; after three
 # tries the run ends with the logs.
+#
+# The window manager's configuration is stated in full, so neither openbox's
+# built-in defaults nor a system-wide rc.xml decide what the tests see. Its
+# animation of minimising and restoring is off, unless the run asks for it
+# with --animated: a user's openbox has it on, and the checks read a window
+# only once it has settled, which such a run shows.
 start_desktop() {
-  cat >"$E2E_WORK/rc.xml" <<'XML'
+  local animate=no
+  [ "${1:-}" = --animated ] && animate=yes
+  cat >"$E2E_WORK/rc.xml" <<XML
 <?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
-  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
-  <placement><policy>Smart</policy></placement>
+  <resistance><strength>10</strength><screen_edge_strength>20</screen_edge_strength></resistance>
+  <focus>
+    <focusNew>yes</focusNew><followMouse>no</followMouse><focusLast>yes</focusLast>
+    <underMouse>no</underMouse><focusDelay>200</focusDelay><raiseOnFocus>no</raiseOnFocus>
+  </focus>
+  <placement>
+    <policy>Smart</policy><center>yes</center><monitor>Primary</monitor><primaryMonitor>1</primaryMonitor>
+  </placement>
+  <theme>
+    <name>Clearlooks</name><titleLayout>NLIMC</titleLayout><keepBorder>yes</keepBorder>
+    <animateIconify>$animate</animateIconify>
+  </theme>
+  <desktops><number>1</number><firstdesk>1</firstdesk><popupTime>0</popupTime></desktops>
+  <resize><drawContents>yes</drawContents><popupShow>Never</popupShow></resize>
+  <margins><top>0</top><bottom>0</bottom><left>0</left><right>0</right></margins>
+  <dock><noStrut>yes</noStrut><autoHide>no</autoHide></dock>
   <keyboard>
     <keybind key="A-F4"><action name="Close"/></keybind>
   </keyboard>
+  <mouse><dragThreshold>1</dragThreshold><doubleClickTime>500</doubleClickTime></mouse>
+  <menu><file>menu.xml</file><hideDelay>200</hideDelay></menu>
+  <applications/>
 </openbox_config>
 XML
   local attempt
@@ -179,18 +204,45 @@ viewable_titles() {
   for id in $(clients); do is_viewable "$id" && title_of "$id"; done | sort
 }
 
-# Checks a window's client size and the top-left corner of its frame.
+# What the command $1 prints, once it prints the same twice in a row across
+# a pause longer than a step of the window manager's animations, with the
+# program and the window manager caught up in between: a window being moved,
+# mapped or restored reads differently each time. Fails after $2 s (10) of
+# readings that keep changing, or when the program or the window manager
+# stops answering (it may run in a subshell: it says why and fails, and the
+# caller counts the failure).
+steady() {
+  local reading=$1 end=$((SECONDS + ${2:-10})) before now id
+  before=$(eval "$reading")
+  while :; do
+    sleep 0.05
+    id=$(clients | head -n 1)
+    if [ -n "$id" ]; then
+      python3 -S "$E2E_LIB/settled.py" "$id" "${QUIB_PID:-}" || return 1
+    fi
+    python3 -S "$E2E_LIB/settled.py" --window-manager || return 1
+    now=$(eval "$reading")
+    [ "$now" = "$before" ] && { printf '%s\n' "$now"; return 0; }
+    [ "$SECONDS" -lt "$end" ] || { echo "still changing after ${2:-10} s: $now" >&2; return 1; }
+    before=$now
+  done
+}
+
+# The top-left corner of a window's frame and its client size: "x y w h".
+frame_geometry() {
+  xwininfo -id "$1" 2>/dev/null | awk '
+    /Absolute upper-left X/ {ax = $4} /Absolute upper-left Y/ {ay = $4}
+    /Relative upper-left X/ {rx = $4} /Relative upper-left Y/ {ry = $4}
+    /Width:/ {w = $2} /Height:/ {h = $2}
+    END {print ax - rx, ay - ry, w, h}'
+}
+
+# Checks a window's client size and the top-left corner of its frame, once
+# it has settled.
 check_geometry() {
-  local title=$1 want_x=$2 want_y=$3 want_w=$4 want_h=$5 id info ax ay rx ry w h
+  local title=$1 want_x=$2 want_y=$3 want_w=$4 want_h=$5 id fx fy w h
   id=$(window "$title") || { fail "$title is not shown"; return; }
-  info=$(xwininfo -id "$id")
-  ax=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-  ay=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-  rx=$(awk '/Relative upper-left X/ {print $4}' <<<"$info")
-  ry=$(awk '/Relative upper-left Y/ {print $4}' <<<"$info")
-  w=$(awk '/Width:/ {print $2}' <<<"$info")
-  h=$(awk '/Height:/ {print $2}' <<<"$info")
-  local fx=$((ax - rx)) fy=$((ay - ry))
+  read -r fx fy w h < <(steady "frame_geometry $id") || { fail "$title does not settle"; return; }
   if [ "$fx,$fy" = "$want_x,$want_y" ] && [ "$w" -eq "$want_w" ] && [ "$h" -ge "$want_h" ]; then
     pass "$title at $fx,$fy, client ${w}x${h}"
   else
@@ -220,6 +272,7 @@ type_text() { xdotool type --delay 40 "$1"; settled; }
 click_in() {
   local id
   id=$(window "$1") || { fail "$1 is not shown"; return; }
+  steady "frame_geometry $id" >/dev/null || { fail "$1 does not settle"; return; }
   xdotool mousemove --window "$id" "$2" "$3" click 1
   settled
 }
