@@ -65,6 +65,8 @@ XML
   for attempt in 1 2 3; do
     try_desktop && return 0
     echo "the desktop did not come up (try $attempt of 3): $desktop_fault" >&2
+    # (Its lines "server already running" name the displays it found taken
+    # on its way to a free one: not a fault.)
     echo "the X server's log:" >&2
     cat "$E2E_WORK/xvfb.log" >&2
     echo "openbox's log:" >&2
@@ -88,6 +90,10 @@ try_desktop() {
   export DISPLAY=":$(cat "$E2E_WORK/display")"
   desktop_fault="the X server on $DISPLAY does not answer"
   wait_until 'xdpyinfo >/dev/null 2>&1 || ! kill -0 $xvfb_pid 2>/dev/null' 30 && xdpyinfo >/dev/null 2>&1 || return 1
+  # A server of our own has no window manager yet: one there already means
+  # this run reached someone else's desktop.
+  desktop_fault="$DISPLAY already has a window manager: not this run's X server"
+  wm_announced && return 1
   openbox --config-file "$E2E_WORK/rc.xml" >"$E2E_WORK/openbox.log" 2>&1 &
   openbox_pid=$!
   E2E_PIDS+=("$openbox_pid")
