@@ -124,6 +124,16 @@ title_of() { xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^[^"]*"\(.*\)"$
 # The program's taskbar entry: the clients that are not kept off the taskbar
 # (one, when all is well).
 entries() { local id; for id in $(clients); do skips_taskbar "$id" || echo "$id"; done; }
+# The entry itself: a screen just shown can be on the list a moment before
+# it is marked off the taskbar, and the entry is the one-pixel window titled
+# Quib.
+the_entry() {
+  local id
+  for id in $(entries); do
+    [ "$(title_of "$id")" = Quib ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Width: 1$' && { echo "$id"; return 0; }
+  done
+  return 1
+}
 
 # The visible screen or box whose title is exactly $1 (not the taskbar entry,
 # which shares the application title with the boxes).
@@ -187,7 +197,7 @@ active_window() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -o '0x[0-9a-
 # would and checks that the same windows are back, the same one active.
 check_minimise_and_restore() {
   local where=$1 entry before active
-  entry=$(entries | head -n 1)
+  entry=$(the_entry)
   before=$(viewable_titles)
   active=$(active_window)
   xdotool windowminimize "${2:-$entry}"
@@ -224,9 +234,9 @@ steady() {
     sleep 0.05
     id=$(clients | head -n 1)
     if [ -n "$id" ]; then
-      python3 -S "$E2E_LIB/settled.py" "$id" "${QUIB_PID:-}" || return 1
+      /usr/bin/python3 -S "$E2E_LIB/settled.py" "$id" "${QUIB_PID:-}" || return 1
     fi
-    python3 -S "$E2E_LIB/settled.py" --window-manager || return 1
+    /usr/bin/python3 -S "$E2E_LIB/settled.py" --window-manager || return 1
     now=$(eval "$reading")
     [ "$now" = "$before" ] && { printf '%s\n' "$now"; return 0; }
     [ "$SECONDS" -lt "$end" ] || { echo "still changing after ${2:-10} s: $now" >&2; return 1; }
@@ -265,7 +275,7 @@ settled() {
   local id
   id=$(clients | head -n 1)
   [ -n "$id" ] || return 0
-  python3 -S "$E2E_LIB/settled.py" "$id" "${QUIB_PID:-}" || fail "the program stopped answering"
+  /usr/bin/python3 -S "$E2E_LIB/settled.py" "$id" "${QUIB_PID:-}" || fail "the program stopped answering"
 }
 
 # Input as a user gives it; each returns once the program has handled it, so

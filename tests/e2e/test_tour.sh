@@ -123,12 +123,12 @@ expect_exit 0
 
 echo "# The entry's Close after the gate's Enter path: the orderly end"
 to_the_hall Return
-wmctrl -i -c "$(entries | head -n 1)"
+wmctrl -i -c "$(the_entry)"
 expect_exit 0
 
 echo "# The entry's Close after the gate's Ok path: nothing happens"
 to_the_hall Tab Return
-wmctrl -i -c "$(entries | head -n 1)"
+wmctrl -i -c "$(the_entry)"
 settled
 # Minimising and restoring after the close shows it was handled and ignored.
 check_minimise_and_restore "hall after the entry's Close"
