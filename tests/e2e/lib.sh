@@ -266,6 +266,32 @@ check_geometry() {
   fi
 }
 
+# Writes down from now on every change of the windows titled $1 (watch.py):
+# a window that lives only a few seconds, as the splash does, is seen however
+# slowly the checks after it run. One watch at a time; stopped by
+# stop_watching or at the end of the run.
+watch_title() {
+  : >"$E2E_WORK/watch.log"
+  /usr/bin/python3 -S "$E2E_LIB/watch.py" "$1" "$E2E_WORK/watch.log" &
+  watcher=$!
+  E2E_PIDS+=("$watcher")
+}
+stop_watching() { kill "$watcher" 2>/dev/null; }
+# True once the watched windows were seen as the pattern $1 says.
+seen() { grep -q -- "$1" "$E2E_WORK/watch.log"; }
+
+# Checks the place and size the watched window $1 had when last seen on the
+# desktop: where it rested, however briefly it was shown.
+check_watched_geometry() {
+  local last
+  last=$(grep " viewable " "$E2E_WORK/watch.log" | tail -n 1)
+  if [[ "$last" == *" $2,$3 $4x$5" ]]; then
+    pass "$1 at $2,$3, client $4x$5"
+  else
+    fail "$1 at ${last##* } ($last), want $2,$3 client $4x$5"
+  fi
+}
+
 shoot() { import -window root "$SHOTS/$1.png" 2>/dev/null || fail "screenshot $1"; }
 
 # Waits until the program has handled every key and click sent so far (it
@@ -306,7 +332,7 @@ expect_exit() {
   fi
   wait "$QUIB_PID"; code=$?
   QUIB_PID=
-  [ "$code" -eq "$want" ] && pass "exit code $code" || fail "exit code $code, want $want"
+  [ "$code" -eq "$want" ] && pass "exit code $code" || fail "exit code $code, want $want; its output: $(cat "$E2E_WORK/quib.log")"
 }
 
 # A new run of the program taken through the gate with the right word, the

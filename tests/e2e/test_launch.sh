@@ -27,23 +27,15 @@ screen_client() {
 minimised() { local id; id=$(screen_client "$1") && iconic "$id" && net_state "$id" | grep -q _NET_WM_STATE_HIDDEN; }
 
 # The splash lasts its three seconds from the program's start however slowly
-# the checks run: what it showed is written down from the start by a watcher
-# (watch.py) and read from there.
-watch_splash() {
-  : >"$E2E_WORK/splash.log"
-  /usr/bin/python3 -S "$here/watch.py" Form1 "$E2E_WORK/splash.log" &
-  watcher=$!
-  E2E_PIDS+=("$watcher")
-}
-splash_seen() { grep -q "$1" "$E2E_WORK/splash.log"; }
-
+# the checks run: what it showed is written down from the start (watch_title)
+# and read from there.
 echo "# Started minimised"
-watch_splash
+watch_title Form1
 DISPLAY=:65535 start_quib "$QUIB" --minimized -display "$DISPLAY"
-if wait_until 'splash_seen " Iconic .*_NET_WM_STATE_HIDDEN"' 10; then
+if wait_until 'seen " Iconic .*_NET_WM_STATE_HIDDEN"' 10; then
   pass "the splash is shown, minimised"
 else
-  fail "no minimised splash: $(cat "$E2E_WORK/splash.log")"
+  fail "no minimised splash: $(cat "$E2E_WORK/watch.log")"
 fi
 if wait_until one_entry 10; then
   entry=$(the_entry)
@@ -63,8 +55,8 @@ if wait_until 'minimised "Проходная..." && ! screen_client Form1 >/dev/
 else
   fail "the gate did not follow the splash while minimised"
 fi
-splash_seen " viewable " && fail "the splash reached the desktop: $(cat "$E2E_WORK/splash.log")"
-kill "$watcher"
+seen " viewable " && fail "the splash reached the desktop: $(cat "$E2E_WORK/watch.log")"
+stop_watching
 [ -z "$(steady viewable_titles)" ] && pass "still nothing on the desktop" ||
   fail "on the desktop: $(viewable_titles | tr '\n' ' ')"
 check_one_entry "minimised"
@@ -86,25 +78,25 @@ kill -TERM "$QUIB_PID"
 expect_exit 0
 
 echo "# Started maximised"
-watch_splash
+watch_title Form1
 start_quib "$QUIB" --maximized
-if wait_until 'splash_seen "viewable Normal .*_NET_WM_STATE_MAXIMIZED_HORZ,_NET_WM_STATE_MAXIMIZED_VERT"' 10; then
+if wait_until 'seen "viewable Normal .*_NET_WM_STATE_MAXIMIZED_HORZ,_NET_WM_STATE_MAXIMIZED_VERT"' 10; then
   pass "the splash is maximised (_NET_WM_STATE_MAXIMIZED_VERT, _HORZ)"
 else
-  fail "the splash is not maximised: $(cat "$E2E_WORK/splash.log")"
+  fail "the splash is not maximised: $(cat "$E2E_WORK/watch.log")"
 fi
-if splash_seen "viewable Normal .*_NET_WM_STATE_MAXIMIZED_HORZ,_NET_WM_STATE_MAXIMIZED_VERT.* 1024x768$"; then
+if seen "viewable Normal .*_NET_WM_STATE_MAXIMIZED_HORZ,_NET_WM_STATE_MAXIMIZED_VERT.* 0,0 1024x768$"; then
   pass "the splash fills the desktop (1024x768)"
 else
-  fail "the maximised splash does not fill the desktop (1024x768): $(cat "$E2E_WORK/splash.log")"
+  fail "the maximised splash does not fill the desktop (1024x768): $(cat "$E2E_WORK/watch.log")"
 fi
-splash_seen " Iconic " && fail "the maximised splash is iconic"
+seen " Iconic " && fail "the maximised splash is iconic"
 check_one_entry "maximised splash"
 window "Проходная..." 8 >/dev/null || fail "the gate did not follow the maximised splash"
 gone Form1 || fail "the splash is still shown after the hand-over"
-kill "$watcher"
+stop_watching
 check_geometry "Проходная..." 228 154 249 116
-steady "net_state $(window "Проходная...")" | grep -q MAXIMIZED && fail "the gate is maximised too"
+gate=$(window "Проходная...") && steady "net_state $gate" | grep -q MAXIMIZED && fail "the gate is maximised too"
 focus_window "Проходная..."
 keys Tab Tab Return
 expect_exit 0

@@ -5,10 +5,10 @@
 
 From the moment it starts until it is stopped, one line is added to the log
 whenever a managed window of that title changes: its id, whether it is
-viewable, its WM_STATE (Normal, Iconic), the names in its _NET_WM_STATE and
-its size, e.g.
+viewable, its WM_STATE (Normal, Iconic), the names in its _NET_WM_STATE, the
+top-left corner of its frame and its size, e.g.
 
-    0x200010 viewable Iconic _NET_WM_STATE_HIDDEN,_NET_WM_STATE_SKIP_TASKBAR 399x397
+    0x200010 viewable Normal _NET_WM_STATE_SKIP_TASKBAR 240,135 399x397
 
 A window that lives a few seconds (the splash) is seen however slowly the
 checks that come after run: they read this log instead of the desktop.
@@ -36,6 +36,9 @@ x11.XGetWindowProperty.argtypes = [
     ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
 x11.XFree.argtypes = [ctypes.c_void_p]
 x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
+x11.XTranslateCoordinates.argtypes = [
+    ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.POINTER(ctypes.c_int),
+    ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong)]
 
 
 class WindowAttributes(ctypes.Structure):
@@ -101,12 +104,19 @@ def main():
             attributes = WindowAttributes()
             if not x11.XGetWindowAttributes(display, window, ctypes.byref(attributes)):
                 continue
+            # The frame's corner: the window's place on the desktop less its
+            # place within its parent (the frame), as xwininfo gives both.
+            ax, ay, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+            x11.XTranslateCoordinates(display, window, root, 0, 0, ctypes.byref(ax), ctypes.byref(ay),
+                                      ctypes.byref(child))
             wm_state = prop(display, window, atom["WM_STATE"], 4)
             net_state = prop(display, window, atom["_NET_WM_STATE"], 4) or []
-            line = "%#x %s %s %s %dx%d" % (
+            line = "%#x %s %s %s %d,%d %dx%d" % (
                 window, "viewable" if attributes.map_state == IS_VIEWABLE else "unviewable",
                 {1: "Normal", 3: "Iconic"}.get(wm_state[0], "Withdrawn") if wm_state else "Withdrawn",
-                ",".join(sorted(name(a) for a in net_state)) or "-", attributes.width, attributes.height)
+                ",".join(sorted(name(a) for a in net_state)) or "-",
+                ax.value - attributes.x - attributes.border_width, ay.value - attributes.y - attributes.border_width,
+                attributes.width, attributes.height)
             if last.get(window) != line:
                 last[window] = line
                 log.write(line + "\n")
