@@ -29,21 +29,48 @@ pass() { echo "ok: $*"; }
 # server claims it, which would leave this run's windows on a stranger's
 # desktop. A desktop that does not come up is started again; after three
 # tries the run ends with the logs.
+#
+# The window manager's configuration is stated in full, so neither openbox's
+# built-in defaults nor a system-wide rc.xml decide what the tests see. Its
+# animation of minimising and restoring is off, unless the run asks for it
+# with --animated: a user's openbox has it on, and the checks read a window
+# only once it has settled, which such a run shows.
 start_desktop() {
-  cat >"$E2E_WORK/rc.xml" <<'XML'
+  local animate=no
+  [ "${1:-}" = --animated ] && animate=yes
+  cat >"$E2E_WORK/rc.xml" <<XML
 <?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
-  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
-  <placement><policy>Smart</policy></placement>
+  <resistance><strength>10</strength><screen_edge_strength>20</screen_edge_strength></resistance>
+  <focus>
+    <focusNew>yes</focusNew><followMouse>no</followMouse><focusLast>yes</focusLast>
+    <underMouse>no</underMouse><focusDelay>200</focusDelay><raiseOnFocus>no</raiseOnFocus>
+  </focus>
+  <placement>
+    <policy>Smart</policy><center>yes</center><monitor>Primary</monitor><primaryMonitor>1</primaryMonitor>
+  </placement>
+  <theme>
+    <name>Clearlooks</name><titleLayout>NLIMC</titleLayout><keepBorder>yes</keepBorder>
+    <animateIconify>$animate</animateIconify>
+  </theme>
+  <desktops><number>1</number><firstdesk>1</firstdesk><popupTime>0</popupTime></desktops>
+  <resize><drawContents>yes</drawContents><popupShow>Never</popupShow></resize>
+  <margins><top>0</top><bottom>0</bottom><left>0</left><right>0</right></margins>
+  <dock><noStrut>yes</noStrut><autoHide>no</autoHide></dock>
   <keyboard>
     <keybind key="A-F4"><action name="Close"/></keybind>
   </keyboard>
+  <mouse><dragThreshold>1</dragThreshold><doubleClickTime>500</doubleClickTime></mouse>
+  <menu><file>menu.xml</file><hideDelay>200</hideDelay></menu>
+  <applications/>
 </openbox_config>
 XML
   local attempt
   for attempt in 1 2 3; do
     try_desktop && return 0
     echo "the desktop did not come up (try $attempt of 3): $desktop_fault" >&2
+    # (Its lines "server already running" name the displays it found taken
+    # on its way to a free one: not a fault.)
     echo "the X server's log:" >&2
     cat "$E2E_WORK/xvfb.log" >&2
     echo "openbox's log:" >&2
@@ -67,6 +94,10 @@ try_desktop() {
   export DISPLAY=":$(cat "$E2E_WORK/display")"
   desktop_fault="the X server on $DISPLAY does not answer"
   wait_until 'xdpyinfo >/dev/null 2>&1 || ! kill -0 $xvfb_pid 2>/dev/null' 30 && xdpyinfo >/dev/null 2>&1 || return 1
+  # A server of our own has no window manager yet: one there already means
+  # this run reached someone else's desktop.
+  desktop_fault="$DISPLAY already has a window manager: not this run's X server"
+  wm_announced && return 1
   openbox --config-file "$E2E_WORK/rc.xml" >"$E2E_WORK/openbox.log" 2>&1 &
   openbox_pid=$!
   E2E_PIDS+=("$openbox_pid")
@@ -97,6 +128,16 @@ title_of() { xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^[^"]*"\(.*\)"$
 # The program's taskbar entry: the clients that are not kept off the taskbar
 # (one, when all is well).
 entries() { local id; for id in $(clients); do skips_taskbar "$id" || echo "$id"; done; }
+# The entry itself: a screen just shown can be on the list a moment before
+# it is marked off the taskbar, and the entry is the one-pixel window titled
+# Quib.
+the_entry() {
+  local id
+  for id in $(entries); do
+    [ "$(title_of "$id")" = Quib ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Width: 1$' && { echo "$id"; return 0; }
+  done
+  return 1
+}
 
 # The visible screen or box whose title is exactly $1 (not the taskbar entry,
 # which shares the application title with the boxes).
@@ -160,7 +201,7 @@ active_window() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -o '0x[0-9a-
 # would and checks that the same windows are back, the same one active.
 check_minimise_and_restore() {
   local where=$1 entry before active
-  entry=$(entries | head -n 1)
+  entry=$(the_entry)
   before=$(viewable_titles)
   active=$(active_window)
   xdotool windowminimize "${2:-$entry}"
@@ -183,22 +224,75 @@ viewable_titles() {
   for id in $(clients); do is_viewable "$id" && title_of "$id"; done | sort
 }
 
-# Checks a window's client size and the top-left corner of its frame.
+# What the command $1 prints, once it prints the same twice in a row across
+# a pause longer than a step of the window manager's animations, with the
+# program and the window manager caught up in between: a window being moved,
+# mapped or restored reads differently each time. Fails after $2 s (10) of
+# readings that keep changing, or when the program or the window manager
+# stops answering (it may run in a subshell: it says why and fails, and the
+# caller counts the failure).
+steady() {
+  local reading=$1 end=$((SECONDS + ${2:-10})) before now id
+  before=$(eval "$reading")
+  while :; do
+    sleep 0.05
+    id=$(clients | head -n 1)
+    if [ -n "$id" ]; then
+      /usr/bin/python3 -S "$E2E_LIB/settled.py" "$id" "${QUIB_PID:-}" || return 1
+    fi
+    /usr/bin/python3 -S "$E2E_LIB/settled.py" --window-manager || return 1
+    now=$(eval "$reading")
+    [ "$now" = "$before" ] && { printf '%s\n' "$now"; return 0; }
+    [ "$SECONDS" -lt "$end" ] || { echo "still changing after ${2:-10} s: $now" >&2; return 1; }
+    before=$now
+  done
+}
+
+# The top-left corner of a window's frame and its client size: "x y w h".
+frame_geometry() {
+  xwininfo -id "$1" 2>/dev/null | awk '
+    /Absolute upper-left X/ {ax = $4} /Absolute upper-left Y/ {ay = $4}
+    /Relative upper-left X/ {rx = $4} /Relative upper-left Y/ {ry = $4}
+    /Width:/ {w = $2} /Height:/ {h = $2}
+    END {print ax - rx, ay - ry, w, h}'
+}
+
+# Checks a window's client size and the top-left corner of its frame, once
+# it has settled.
 check_geometry() {
-  local title=$1 want_x=$2 want_y=$3 want_w=$4 want_h=$5 id info ax ay rx ry w h
+  local title=$1 want_x=$2 want_y=$3 want_w=$4 want_h=$5 id fx fy w h
   id=$(window "$title") || { fail "$title is not shown"; return; }
-  info=$(xwininfo -id "$id")
-  ax=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-  ay=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-  rx=$(awk '/Relative upper-left X/ {print $4}' <<<"$info")
-  ry=$(awk '/Relative upper-left Y/ {print $4}' <<<"$info")
-  w=$(awk '/Width:/ {print $2}' <<<"$info")
-  h=$(awk '/Height:/ {print $2}' <<<"$info")
-  local fx=$((ax - rx)) fy=$((ay - ry))
+  read -r fx fy w h < <(steady "frame_geometry $id") || { fail "$title does not settle"; return; }
   if [ "$fx,$fy" = "$want_x,$want_y" ] && [ "$w" -eq "$want_w" ] && [ "$h" -ge "$want_h" ]; then
     pass "$title at $fx,$fy, client ${w}x${h}"
   else
     fail "$title at $fx,$fy client ${w}x${h}, want $want_x,$want_y client ${want_w}x${want_h}"
+  fi
+}
+
+# Writes down from now on every change of the windows titled $1 (watch.py):
+# a window that lives only a few seconds, as the splash does, is seen however
+# slowly the checks after it run. One watch at a time; stopped by
+# stop_watching or at the end of the run.
+watch_title() {
+  : >"$E2E_WORK/watch.log"
+  /usr/bin/python3 -S "$E2E_LIB/watch.py" "$1" "$E2E_WORK/watch.log" &
+  watcher=$!
+  E2E_PIDS+=("$watcher")
+}
+stop_watching() { kill "$watcher" 2>/dev/null; }
+# True once the watched windows were seen as the pattern $1 says.
+seen() { grep -q -- "$1" "$E2E_WORK/watch.log"; }
+
+# Checks the place and size the watched window $1 had when last seen on the
+# desktop: where it rested, however briefly it was shown.
+check_watched_geometry() {
+  local last
+  last=$(grep " viewable " "$E2E_WORK/watch.log" | tail -n 1)
+  if [[ "$last" == *" $2,$3 $4x$5" ]]; then
+    pass "$1 at $2,$3, client $4x$5"
+  else
+    fail "$1 at ${last##* } ($last), want $2,$3 client $4x$5"
   fi
 }
 
@@ -211,7 +305,7 @@ settled() {
   local id
   id=$(clients | head -n 1)
   [ -n "$id" ] || return 0
-  python3 -S "$E2E_LIB/settled.py" "$id" "${QUIB_PID:-}" || fail "the program stopped answering"
+  /usr/bin/python3 -S "$E2E_LIB/settled.py" "$id" "${QUIB_PID:-}" || fail "the program stopped answering"
 }
 
 # Input as a user gives it; each returns once the program has handled it, so
@@ -224,6 +318,7 @@ type_text() { xdotool type --delay 40 "$1"; settled; }
 click_in() {
   local id
   id=$(window "$1") || { fail "$1 is not shown"; return; }
+  steady "frame_geometry $id" >/dev/null || { fail "$1 does not settle"; return; }
   xdotool mousemove --window "$id" "$2" "$3" click 1
   settled
 }
@@ -241,7 +336,7 @@ expect_exit() {
   fi
   wait "$QUIB_PID"; code=$?
   QUIB_PID=
-  [ "$code" -eq "$want" ] && pass "exit code $code" || fail "exit code $code, want $want"
+  [ "$code" -eq "$want" ] && pass "exit code $code" || fail "exit code $code, want $want; its output: $(cat "$E2E_WORK/quib.log")"
 }
 
 # A new run of the program taken through the gate with the right word, the

@@ -5,12 +5,13 @@
 # the splash runs its course and the gate follows; restored, it shows the
 # gate. Started maximised, the splash fills the desktop and the gate follows
 # at its own size. The minimised run reaches its X server through Qt's
-# -display option alone.
+# -display option alone. The window manager animates minimising and
+# restoring, as a user's does: what is read is read once it has settled.
 set -u
 here=$(dirname "$(readlink -f "$0")")
 QUIB=$(readlink -f "$1")
 . "$here/lib.sh"
-start_desktop
+start_desktop --animated
 
 iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q "window state: Iconic"; }
 net_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null; }
@@ -25,11 +26,20 @@ screen_client() {
 }
 minimised() { local id; id=$(screen_client "$1") && iconic "$id" && net_state "$id" | grep -q _NET_WM_STATE_HIDDEN; }
 
+# The splash lasts its three seconds from the program's start however slowly
+# the checks run: what it showed is written down from the start (watch_title)
+# and read from there.
 echo "# Started minimised"
+watch_title Form1
 DISPLAY=:65535 start_quib "$QUIB" --minimized -display "$DISPLAY"
+if wait_until 'seen " Iconic .*_NET_WM_STATE_HIDDEN"' 10; then
+  pass "the splash is shown, minimised"
+else
+  fail "no minimised splash: $(cat "$E2E_WORK/watch.log")"
+fi
 if wait_until one_entry 10; then
-  entry=$(entries)
-  if wait_until "iconic $entry && net_state $entry | grep -q _NET_WM_STATE_HIDDEN" 5; then
+  entry=$(the_entry)
+  if wait_until "iconic $entry && net_state $entry | grep -q _NET_WM_STATE_HIDDEN" 10; then
     pass "one taskbar entry \"Quib\", minimised (WM_STATE Iconic, _NET_WM_STATE_HIDDEN)"
   else
     fail "the entry is not minimised: $(xprop -id "$entry" WM_STATE _NET_WM_STATE | tr '\n' ' ')"
@@ -38,15 +48,16 @@ else
   fail "no taskbar entry: $(cat "$E2E_WORK/quib.log")"
   exit 1
 fi
-wait_until 'minimised Form1' 5 && pass "the splash is shown, minimised with the entry" || fail "no minimised splash"
-[ -z "$(viewable_titles)" ] && pass "nothing of the program on the desktop" ||
+[ -z "$(steady viewable_titles)" ] && pass "nothing of the program on the desktop" ||
   fail "on the desktop: $(viewable_titles | tr '\n' ' ')"
 if wait_until 'minimised "Проходная..." && ! screen_client Form1 >/dev/null' 10; then
   pass "the splash ran its course; the gate joined the minimised program"
 else
   fail "the gate did not follow the splash while minimised"
 fi
-[ -z "$(viewable_titles)" ] && pass "still nothing on the desktop" ||
+seen " viewable " && fail "the splash reached the desktop: $(cat "$E2E_WORK/watch.log")"
+stop_watching
+[ -z "$(steady viewable_titles)" ] && pass "still nothing on the desktop" ||
   fail "on the desktop: $(viewable_titles | tr '\n' ' ')"
 check_one_entry "minimised"
 xdotool windowactivate "$entry"
@@ -57,7 +68,7 @@ if wait_until '[ "$(viewable_titles)" = "$restored" ] && [ "$(active_window)" = 
 else
   fail "restored $(viewable_titles | tr '\n' ' ')(active $(title_of "$(active_window)")), want the entry and the gate, active"
 fi
-! net_state "$entry" | grep -q _NET_WM_STATE_HIDDEN && pass "the entry is restored" || fail "the entry stays hidden"
+! steady "net_state $entry" | grep -q _NET_WM_STATE_HIDDEN && pass "the entry is restored" || fail "the entry stays hidden"
 check_geometry "Проходная..." 228 154 249 116
 focus_window "Проходная..."
 type_text "$SHIPPED_WORD"
@@ -67,24 +78,25 @@ kill -TERM "$QUIB_PID"
 expect_exit 0
 
 echo "# Started maximised"
+watch_title Form1
 start_quib "$QUIB" --maximized
-if splash=$(window Form1 10); then
-  if wait_until "net_state $splash | grep -q _NET_WM_STATE_MAXIMIZED_VERT && net_state $splash | grep -q _NET_WM_STATE_MAXIMIZED_HORZ" 5; then
-    pass "the splash is maximised (_NET_WM_STATE_MAXIMIZED_VERT, _HORZ)"
-  else
-    fail "the splash is not maximised: $(net_state "$splash")"
-  fi
-  size=$(xwininfo -id "$splash" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-  [ "$size" = 1024x768 ] && pass "the splash fills the desktop ($size)" || fail "the splash is $size, want 1024x768"
-  iconic "$splash" && fail "the maximised splash is iconic"
+if wait_until 'seen "viewable Normal .*_NET_WM_STATE_MAXIMIZED_HORZ,_NET_WM_STATE_MAXIMIZED_VERT"' 10; then
+  pass "the splash is maximised (_NET_WM_STATE_MAXIMIZED_VERT, _HORZ)"
 else
-  fail "no splash"
+  fail "the splash is not maximised: $(cat "$E2E_WORK/watch.log")"
 fi
+if seen "viewable Normal .*_NET_WM_STATE_MAXIMIZED_HORZ,_NET_WM_STATE_MAXIMIZED_VERT.* 0,0 1024x768$"; then
+  pass "the splash fills the desktop (1024x768)"
+else
+  fail "the maximised splash does not fill the desktop (1024x768): $(cat "$E2E_WORK/watch.log")"
+fi
+seen " Iconic " && fail "the maximised splash is iconic"
 check_one_entry "maximised splash"
 window "Проходная..." 8 >/dev/null || fail "the gate did not follow the maximised splash"
 gone Form1 || fail "the splash is still shown after the hand-over"
+stop_watching
 check_geometry "Проходная..." 228 154 249 116
-net_state "$(window "Проходная...")" | grep -q MAXIMIZED && fail "the gate is maximised too"
+gate=$(window "Проходная...") && steady "net_state $gate" | grep -q MAXIMIZED && fail "the gate is maximised too"
 focus_window "Проходная..."
 keys Tab Tab Return
 expect_exit 0

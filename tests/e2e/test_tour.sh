@@ -11,13 +11,17 @@ mkdir -p "$SHOTS"
 start_desktop
 
 echo "# The tour"
+# The splash lasts three seconds from start-up: its place is read from what
+# was written down while it was shown.
+watch_title Form1
 start_quib "$QUIB"
 window Form1 10 >/dev/null || fail "the splash screen never showed"
-check_geometry Form1 240 135 399 397
 check_one_entry "splash"
 shoot 01-splash
 window "Проходная..." 8 >/dev/null || fail "the gate did not follow the splash"
 gone Form1 || fail "the splash is still shown after the hand-over"
+stop_watching
+check_watched_geometry Form1 240 135 399 397
 check_geometry "Проходная..." 228 154 249 116
 check_one_entry "gate"
 focus_window "Проходная..."
@@ -123,12 +127,12 @@ expect_exit 0
 
 echo "# The entry's Close after the gate's Enter path: the orderly end"
 to_the_hall Return
-wmctrl -i -c "$(entries | head -n 1)"
+wmctrl -i -c "$(the_entry)"
 expect_exit 0
 
 echo "# The entry's Close after the gate's Ok path: nothing happens"
 to_the_hall Tab Return
-wmctrl -i -c "$(entries | head -n 1)"
+wmctrl -i -c "$(the_entry)"
 settled
 # Minimising and restoring after the close shows it was handled and ignored.
 check_minimise_and_restore "hall after the entry's Close"
@@ -155,12 +159,19 @@ expect_exit 0
 
 echo "# Twice the scale"
 export QT_SCALE_FACTOR=2
+watch_title Form1
 start_quib "$QUIB"
-window Form1 10 >/dev/null || fail "no splash at scale 2"
-check_geometry Form1 480 270 798 794
-shoot 11-splash-scale2
+if splash=$(window Form1 10); then
+  shoot 11-splash-scale2
+  # Ended once it has come to rest (or has run its course).
+  steady "frame_geometry $splash" >/dev/null
+else
+  fail "no splash at scale 2"
+fi
 kill -TERM "$QUIB_PID"
 expect_exit 0
+stop_watching
+check_watched_geometry Form1 480 270 798 794
 unset QT_SCALE_FACTOR
 
 echo "screenshots in $SHOTS"
