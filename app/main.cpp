@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/GraphicalSession.h"
 #include "app/PasswordCommands.h"
 #include "screens/Screens.h"
 #include "shell/Application.h"
@@ -24,7 +25,10 @@ int main(int argc, char* argv[])
         && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
+    if (!GraphicalSessionAvailable(argc, argv))
+        return 1;
     QApplication platform(argc, argv);
+    GraphicalSessionOpened();
     Application->Initialize();
     Application->SetTitle(QStringLiteral("Quib"));
     Application->SetLaunchState(command.launchState);
