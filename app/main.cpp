@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/GraphicalSession.h"
 #include "app/PasswordCommands.h"
 #include "screens/Screens.h"
 #include "shell/Accessibility.h"
@@ -25,7 +26,10 @@ int main(int argc, char* argv[])
         && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
+    if (!GraphicalSessionAvailable(argc, argv))
+        return 1;
     QApplication platform(argc, argv);
+    GraphicalSessionOpened();
     Application->Initialize();
     InstallAccessibility();
     Application->SetTitle(QStringLiteral("Quib"));

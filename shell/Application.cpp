@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -49,35 +50,50 @@ void ReactivateAfterBox(TForm* before)
         before->Window()->activateWindow();
 }
 
-// Sees the first paint of a surface, then starts making the other screens'
-// widgets while the loop is idle: start-up pays only for what the first
-// screen shows, and no later screen change pays for making its widgets.
+// How long the program's first screen may go without being painted or
+// exposed before the taskbar entry comes anyway: a screen the window manager
+// maps under other windows, or does not map yet, gets neither.
+constexpr int FirstPaintPatienceMs = 400;
+
+// Sees the first paint or expose of the first screen, or that time pass
+// without either, then the wait for it ends: start-up pays only for what the
+// first screen shows, and the widgets of the other screens are made while
+// the loop is idle after it.
 class FirstPaintWatcher : public QObject {
 public:
     // Owned by the watched surface, so a program that ends before its first
     // paint leaves nothing behind.
-    FirstPaintWatcher(QObject* watched, std::function<void()> then)
-        : QObject(watched)
+    FirstPaintWatcher(QWidget* window, QWidget* surface, std::function<void()> then)
+        : QObject(surface)
         , then_(std::move(then))
     {
-        watched->installEventFilter(this);
+        surface->installEventFilter(this);
+        if (QWindow* handle = window->windowHandle())
+            handle->installEventFilter(this);
+        QTimer::singleShot(FirstPaintPatienceMs, this, [this] { Seen(); });
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint && then_) {
-            watched->removeEventFilter(this);
-            // Two turns of the loop later, behind whatever the paint itself
-            // queued (the flush to the window system, anyone waiting for
-            // the paint).
-            QTimer::singleShot(0, qApp, [then = std::exchange(then_, nullptr)] { QTimer::singleShot(0, qApp, then); });
-            deleteLater();
-        }
+        if (e->type() == QEvent::Paint
+            || (e->type() == QEvent::Expose && watched->isWindowType() && static_cast<QWindow*>(watched)->isExposed()))
+            Seen();
         return false;
     }
 
 private:
+    void Seen()
+    {
+        if (!then_)
+            return;
+        // Two turns of the loop later, behind whatever the paint itself
+        // queued (the flush to the window system, anyone waiting for the
+        // paint).
+        QTimer::singleShot(0, qApp, [then = std::exchange(then_, nullptr)] { QTimer::singleShot(0, qApp, then); });
+        deleteLater();
+    }
+
     std::function<void()> then_;
 };
 
@@ -173,8 +189,10 @@ void TApplication::HideForm(TForm* form)
     QWidget* w = form->Window();
     Trace::Step(QStringLiteral("hide"), form->Name());
     const bool wasActive = active_ == form;
-    if (form == entryAfterPaintOf_)
-        EndWaitForFirstPaint(); // gone unpainted: the next screen brings the entry
+    // Gone unpainted: the next screen brings the entry, and the other
+    // screens' widgets are made ahead all the same.
+    if (form == mainForm_ && awaitingFirstPaint_)
+        EndWaitForFirstPaint();
     w->hide();
     UpdateEntry();
     zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), form), zOrder_.end());
@@ -337,14 +355,20 @@ void TApplication::ShowMainForm()
 int TApplication::Run()
 {
     terminated_ = false;
-    if (mainForm_) {
+    if (mainForm_ && launchState_ == wsMinimized) {
+        // Minimised, the entry is all there is to show, and nothing is
+        // painted until the user restores the program, perhaps never: the
+        // idle time is there at once.
+        ShowMainForm();
+        QTimer::singleShot(0, qApp, [this] { MakeWidgetsAhead(); });
+    } else if (mainForm_) {
+        awaitingFirstPaint_ = true;
         // Under a window manager the entry's window, made, mapped and managed
         // before the first screen, would hold back that screen's first paint:
         // the first screen (off the taskbar) goes first and the entry follows
-        // its paint. Minimised, the entry is all there is to show. The
-        // offscreen platform has no window manager to wait for, and would
-        // activate an entry shown after the screen.
-        if (launchState_ != wsMinimized && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        // its paint. The offscreen platform has no window manager to wait
+        // for, and would activate an entry shown after the screen.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
             entryAfterPaintOf_ = mainForm_;
             // Qt reads a window's icon as it makes the window; the splash,
             // frameless and off the taskbar, shows none, so the application
@@ -353,15 +377,11 @@ int TApplication::Run()
             QApplication::setWindowIcon(QIcon());
         }
         ShowMainForm();
-        // Minimised, nothing is painted until the user restores the program,
-        // perhaps never: the idle time is there at once.
-        if (launchState_ == wsMinimized)
-            QTimer::singleShot(0, qApp, [this] { MakeWidgetsAhead(); });
-        else
-            new FirstPaintWatcher(mainForm_->ClientWidget(), [this] {
+        // (Unless a handler hid it again as it was shown.)
+        if (awaitingFirstPaint_)
+            firstPaintWatcher_ = new FirstPaintWatcher(mainForm_->Window(), mainForm_->ClientWidget(), [this] {
                 if (EndWaitForFirstPaint() && !exiting_ && !terminated_)
                     UpdateEntry();
-                MakeWidgetsAhead();
             });
     }
     QApplication::exec();
@@ -460,7 +480,11 @@ void TApplication::ResetForTesting()
 
 bool TApplication::EndWaitForFirstPaint()
 {
+    if (!std::exchange(awaitingFirstPaint_, false))
+        return false;
+    delete firstPaintWatcher_.data();
     if (!iconAfterPaint_.isNull())
         QApplication::setWindowIcon(std::exchange(iconAfterPaint_, QIcon()));
+    QTimer::singleShot(0, qApp, [this] { MakeWidgetsAhead(); });
     return std::exchange(entryAfterPaintOf_, nullptr) != nullptr;
 }

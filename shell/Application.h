@@ -13,6 +13,7 @@
 #include "shell/Process.h"
 
 #include <QIcon>
+#include <QPointer>
 #include <functional>
 #include <vector>
 
@@ -105,8 +106,9 @@ private:
     // of the loop, until every screen has them.
     void MakeWidgetsAhead();
     void UpdateEntry();
-    // The first screen painted, or gone unpainted: the application icon goes
-    // back to the windows. True if the entry was still waiting.
+    // The first screen painted or exposed, gone unpainted, or not seen for a
+    // while: the application icon goes back to the windows and the other
+    // screens' widgets are made ahead. True if the entry was still waiting.
     bool EndWaitForFirstPaint();
     void RunExitPath();
     template <class T>
@@ -129,6 +131,9 @@ private:
     bool exiting_ = false;
     bool initialized_ = false;
     TWindowState launchState_ = wsNormal;
+    // From the run loop's first showing to the first screen's first paint.
+    bool awaitingFirstPaint_ = false;
+    QPointer<QObject> firstPaintWatcher_;
     // The screen shown before the taskbar entry, which follows its first paint.
     TForm* entryAfterPaintOf_ = nullptr;
     // The application icon, withheld from the windows until then.

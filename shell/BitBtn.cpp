@@ -69,7 +69,9 @@ TBitBtn::TBitBtn(TComponent* owner, TWinControl* parent, const TProps& p)
     : TButton(owner, parent, p, [this] {
         // With the widget, in the idle time after the splash's first paint,
         // so the picture menu's first showing does not pay for it either.
-        ReadPixels();
+        // (Without a glyph yet, the face reads it when first drawn.)
+        if (glyph_)
+            ReadPixels();
         return new GlyphButton(this);
     })
 {
@@ -79,6 +81,9 @@ TBitBtn::TBitBtn(TComponent* owner, TWinControl* parent, const TProps& p)
     glyph_ = TBitmap::FromGlyphRecord(record);
     if (glyph_->Empty())
         throw Exception(QStringLiteral("Glyph %1 of %2 is not a valid bitmap").arg(p.Picture, p.Name));
+    // Added to a screen whose widgets exist: its own, now that it is whole.
+    if (parent_ && parent_->HandleAllocated())
+        CreateWidgetTree();
 }
 
 void TBitBtn::ReadPixels() const

@@ -148,7 +148,9 @@ TButton::TButton(TComponent* owner, TWinControl* parent, const TProps& p, std::f
     : TWinControl(owner, parent, p, 75, 25)
     , make_(std::move(make))
 {
-    if (parent_ && parent_->HandleAllocated())
+    // A factory belongs to a kind of button still being built: that kind
+    // makes the widget once it is whole.
+    if (!make_ && parent_ && parent_->HandleAllocated())
         CreateWidgetTree();
 }
 

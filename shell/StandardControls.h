@@ -35,7 +35,8 @@ public:
 
 protected:
     // For kinds of button that draw their own face: `make` makes the
-    // widget when the screen's widgets are made.
+    // widget when the screen's widgets are made. On a screen whose widgets
+    // exist already, the derived constructor makes it when it is done.
     TButton(TComponent* owner, TWinControl* parent, const TProps& props, std::function<ClassicPushButton*()> make);
     void CreateWidget() override;
 

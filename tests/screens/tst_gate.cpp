@@ -496,8 +496,11 @@ private slots:
         QFETCH(QString, scenario);
         QFETCH(QStringList, before);
         QFETCH(QStringList, after);
-        const ChildResult r = RunChild(scenario);
+        ChildResult r = RunChild(scenario);
         QCOMPARE(r.exitCode, 0);
+        // (The splash, gone before its first paint, lets the other screens'
+        // widgets be made ahead in the idle time: no part of the close.)
+        r.steps.removeIf([](const QString& s) { return s.startsWith(QLatin1String("ahead ")); });
         const qsizetype mark = r.steps.indexOf(QStringLiteral("mark app-close"));
         QVERIFY2(mark >= 0, qPrintable(r.stderrText));
         COMPARE_STEPS(r.steps.mid(mark - before.size(), before.size()), before);

@@ -179,8 +179,11 @@ private slots:
 
     void applicationCloseGoesToTheHiddenMainScreen()
     {
-        const ChildResult r = RunChild(QStringLiteral("app-close-hidden-main"));
+        ChildResult r = RunChild(QStringLiteral("app-close-hidden-main"));
         QCOMPARE(r.exitCode, 0);
+        // (The splash, gone before its first paint, lets the other screens'
+        // widgets be made ahead in the idle time: no part of the close.)
+        r.steps.removeIf([](const QString& s) { return s.startsWith(QLatin1String("ahead ")); });
         const qsizetype mark = r.steps.indexOf(QStringLiteral("mark app-close"));
         QVERIFY2(mark > 0, qPrintable(r.stderrText));
         QCOMPARE(r.steps.mid(mark - 3, 3), (QStringList{"show Form2", "activate Form2", "hide Form1"}));

@@ -4,6 +4,7 @@
 #include "support/SmallScreens.h"
 #include "support/Support.h"
 
+#include "shell/BitBtn.h"
 #include "shell/Boxes.h"
 
 #include <QBackingStore>
@@ -18,6 +19,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+#include <cstring>
 
 namespace {
 
@@ -810,6 +812,25 @@ private slots:
         QVERIFY(late->HandleAllocated());
         QCOMPARE(late->Widget()->parentWidget(), s->ClientWidget());
         QVERIFY(late->Widget()->isVisibleTo(s->Window()));
+        // So does a button that draws its own face (a thumbnail), once it is
+        // whole: its widget draws the picture it was given. (The button most
+        // likely takes the block of memory freed last: cleared, so that a
+        // button read before it is whole finds no picture rather than what
+        // the block held before.)
+        void* block = ::operator new(sizeof(TBitBtn));
+        explicit_bzero(block, sizeof(TBitBtn));
+        ::operator delete(block);
+        auto* thumb = new TBitBtn(s, s,
+                                  {.Name = QStringLiteral("Thumb"),
+                                   .Left = 220,
+                                   .Top = 40,
+                                   .Width = 65,
+                                   .Height = 49,
+                                   .Picture = QStringLiteral(":/pictures/thumb1.bmp")});
+        QVERIFY(thumb->HandleAllocated());
+        QCOMPARE(thumb->Widget()->parentWidget(), s->ClientWidget());
+        QVERIFY(thumb->Widget()->isVisibleTo(s->Window()));
+        QCOMPARE(Shot(thumb->Widget()), thumb->Face(false, false));
     }
 
     void timerIsArmedWhenEnabledWithAnIntervalAndAHandler()
