@@ -4,6 +4,7 @@
 #include "shell/Application.h"
 
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char* argv[])
 {
@@ -25,6 +26,8 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
 
     QApplication platform(argc, argv);
+    // One choice for the whole run, made before anything is shown or read.
+    Language::Use(Language::Choose(QString::fromStdString(command.language), QLocale::system().uiLanguages()));
     Application->Initialize();
     Application->SetTitle(QStringLiteral("Quib"));
     Application->SetLaunchState(command.launchState);
