@@ -16,7 +16,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 MONKEY_EVENTS ?= 100000
 
-.PHONY: all setup build run test layouts assets bench fuzz monkey leakcheck package lint-package format clean
+.PHONY: all setup build run test layouts translations assets bench fuzz monkey leakcheck package lint-package format clean
 
 all: build
 
@@ -46,10 +46,16 @@ run: build
 test: build
 	$(TEST_ENV) bash scripts/with-pulse.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# Writes tests/fixtures/layouts.txt anew from the screens as built; review
-# its difference before committing it.
+# Writes tests/fixtures/layouts.txt (Russian) and layouts.<code>.txt (each
+# translation) anew from the screens as built; review their difference
+# before committing them.
 layouts: build
 	QUIB_WRITE_LAYOUTS=1 bash scripts/with-pulse.sh ctest --test-dir $(BUILD) -R '^layout/' --output-on-failure
+
+# Brings translations/quib_*.ts up to date with the strings the code marks
+# (lupdate); finish the new ones in Qt Linguist, and the build compiles them.
+translations: setup $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target update_translations
 
 assets: setup $(BUILD)/CMakeCache.txt
 	cmake -S . -B $(BUILD) -DQUIB_BUILD_TOOLS=ON

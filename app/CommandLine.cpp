@@ -105,6 +105,12 @@ std::string Quoted(std::string_view s)
     return "'" + Printable(s) + "'";
 }
 
+// The languages there are, as --language takes them: "ru, en".
+std::string Languages()
+{
+    return Language::Available().join(QStringLiteral(", ")).toStdString();
+}
+
 CommandLine WrongUsage(std::string fault)
 {
     CommandLine line;
@@ -148,6 +154,19 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
         } else if (IsStyleOption(arg)) {
             return WrongUsage("option " + Quoted(arg)
                               + " is not taken: Quib draws its screens in a classic style of its own");
+        } else if (arg == "--language" || arg.substr(0, 11) == "--language=") {
+            std::string_view code;
+            if (arg.size() > 10) {
+                code = arg.substr(11);
+            } else if (i + 1 < argc) {
+                code = argv[++i];
+            } else {
+                return WrongUsage("option '--language' requires an argument");
+            }
+            line.language = code;
+            if (!Language::IsAvailable(QString::fromStdString(line.language)))
+                return WrongUsage("unknown language " + Quoted(code) + " for '--language'; the languages are: "
+                                  + Languages());
         } else if (const int length = QtOptionLength(arg)) {
             if (i + length > argc)
                 return WrongUsage("option " + Quoted(arg) + " requires an argument");
@@ -180,22 +199,26 @@ int Written(const char* what)
 int PrintHelp()
 {
     std::fputs("Usage: quib [OPTION]... [QT-OPTION]...\n"
-               "Start Quib: a splash picture, a gate that asks for the pass word, a welcome\n"
-               "hall, a gallery of funny texts in Russian and a picture menu.\n"
+               "Start Quib: a splash picture, a gate that asks for the password, a welcome\n"
+               "hall, a gallery of funny texts and a picture menu, in Russian or English.\n"
                "\n"
                "      --minimized       start as the taskbar entry alone\n"
                "      --maximized       show the first screen maximised\n"
-               "      --set-password    choose the gate's pass word and exit; it is asked\n"
+               "      --language=LANG   speak LANG: ru (Russian) or en (English); without\n"
+               "                          it, the first of the user's languages (LANGUAGE,\n"
+               "                          LC_ALL, LC_MESSAGES, LANG) that Quib speaks,\n"
+               "                          Russian in the C locale, else English\n"
+               "      --set-password    choose the gate's password and exit; it is asked\n"
                "                          for twice on a terminal, or read as one line\n"
                "                          from standard input\n"
-               "      --reset-password  give the gate back its shipped pass word and exit\n"
+               "      --reset-password  give the gate back its shipped password and exit\n"
                "  -h, --help            show this help and exit\n"
                "  -v, --version         show the version and exit\n"
                "\n"
                "Qt's standard options are taken as well, such as -platform NAME and\n"
                "-display DISPLAY.\n"
                "\n"
-               "The pass word's hash is kept in $XDG_CONFIG_HOME/Quib/Quib.ini\n"
+               "The password's hash is kept in $XDG_CONFIG_HOME/Quib/Quib.ini\n"
                "(~/.config/Quib/Quib.ini when XDG_CONFIG_HOME is not set).\n"
                "\n"
                "Exit status: 0 on success, 1 when something failed, 2 for a wrong\n"

@@ -6,6 +6,7 @@
 // program would override it.
 
 #include "shell/Application.h"
+#include "shell/Language.h"
 
 #include <string>
 
@@ -14,6 +15,8 @@ struct CommandLine {
     Action action = Start;
     // For Start: how the main screen is first shown.
     TWindowState launchState = wsNormal;
+    // For Start: the language --language chose (a code), or empty.
+    std::string language;
     // For Wrong: the one line that names the fault.
     std::string fault;
 };

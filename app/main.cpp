@@ -6,6 +6,7 @@
 #include "shell/Application.h"
 
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char* argv[])
 {
@@ -30,6 +31,8 @@ int main(int argc, char* argv[])
         return 1;
     QApplication platform(argc, argv);
     GraphicalSessionOpened();
+    // One choice for the whole run, made before anything is shown or read.
+    Language::Use(Language::Choose(QString::fromStdString(command.language), QLocale::system().uiLanguages()));
     Application->Initialize();
     InstallAccessibility();
     Application->SetTitle(QStringLiteral("Quib"));

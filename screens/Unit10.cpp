@@ -25,8 +25,8 @@ TForm10::TForm10()
 {
     // The chart is taller than the window; the screen's own scroll bars
     // reach it, and the Ok button scrolls away with it.
-    Image1 = new TImage(this, this, {.Name = QStringLiteral("Image1"), .Left = 0, .Top = 0, .Width = 602, .Height = 738, .Picture = QStringLiteral(":/pictures/form10.jpg"), .AccessibleName = QStringLiteral("Дорожные знаки")});
-    Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 128, .Top = 16, .Width = 25, .Height = 25, .Caption = QStringLiteral("Ok"), .TabOrder = 0});
+    Image1 = new TImage(this, this, {.Name = QStringLiteral("Image1"), .Left = 0, .Top = 0, .Width = 602, .Height = 738, .Picture = QStringLiteral(":/pictures/form10.jpg"), .AccessibleName = QT_TRANSLATE_NOOP("Form10", "Дорожные знаки")});
+    Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 128, .Top = 16, .Width = 25, .Height = 25, .Caption = QT_TRANSLATE_NOOP("Form10", "Ok"), .TabOrder = 0});
 
     Button1->OnClick = Handler(this, &TForm10::Button1Click);
     OnClose = Handler(this, &TForm10::FormClose);

@@ -24,8 +24,8 @@ TForm11::TForm11()
     : TForm(layout)
 {
     // The control is one row shorter than the picture.
-    Image1 = new TImage(this, this, {.Name = QStringLiteral("Image1"), .Left = 9, .Top = 2, .Width = 601, .Height = 449, .Picture = QStringLiteral(":/pictures/form11.jpg"), .AccessibleName = QStringLiteral("Скелеты на носу затонувшего корабля")});
-    Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 16, .Top = 8, .Width = 25, .Height = 25, .Caption = QStringLiteral("Ok"), .TabOrder = 0});
+    Image1 = new TImage(this, this, {.Name = QStringLiteral("Image1"), .Left = 9, .Top = 2, .Width = 601, .Height = 449, .Picture = QStringLiteral(":/pictures/form11.jpg"), .AccessibleName = QT_TRANSLATE_NOOP("Form11", "Скелеты на носу затонувшего корабля")});
+    Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 16, .Top = 8, .Width = 25, .Height = 25, .Caption = QT_TRANSLATE_NOOP("Form11", "Ok"), .TabOrder = 0});
 
     Button1->OnClick = Handler(this, &TForm11::Button1Click);
     OnClose = Handler(this, &TForm11::FormClose);

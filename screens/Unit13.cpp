@@ -6,7 +6,7 @@ namespace {
 
 const TFormProps layout{
     .Name = QStringLiteral("Form13"),
-    .Caption = QStringLiteral("Help..."),
+    .Caption = QT_TRANSLATE_NOOP("Form13", "Help..."),
     .BorderStyle = bsDialog,
     .Left = 192,
     .Top = 118,
@@ -16,14 +16,14 @@ const TFormProps layout{
 
 // The addresses are reserved example ones: nobody is to be written to.
 const QStringList helpText{
-    QStringLiteral("Если ты умеешь шевелить мышкой, то пользование "),
-    QStringLiteral("программой не составит для тебя большого труда..."),
-    QStringLiteral("Если всётаки не смог разобратся в этой программе то "),
-    QStringLiteral("сиди под лавкой и не высовывайся..."),
-    QStringLiteral("или пиши: "),
-    QStringLiteral("Email: quib@example.org"),
-    QStringLiteral("и заходи:"),
-    QStringLiteral("www: http://www.example.org/quib/"),
+    QT_TRANSLATE_NOOP("Form13", "Если ты умеешь шевелить мышкой, то пользование "),
+    QT_TRANSLATE_NOOP("Form13", "программой не составит для тебя большого труда..."),
+    QT_TRANSLATE_NOOP("Form13", "Если всётаки не смог разобратся в этой программе то "),
+    QT_TRANSLATE_NOOP("Form13", "сиди под лавкой и не высовывайся..."),
+    QT_TRANSLATE_NOOP("Form13", "или пиши: "),
+    QT_TRANSLATE_NOOP("Form13", "Email: quib@example.org"),
+    QT_TRANSLATE_NOOP("Form13", "и заходи:"),
+    QT_TRANSLATE_NOOP("Form13", "www: http://www.example.org/quib/"),
 };
 
 } // namespace
@@ -34,7 +34,7 @@ TForm13::TForm13()
     : TForm(layout)
 {
     Memo1 = new TMemo(this, this, {.Name = QStringLiteral("Memo1"), .Left = 3, .Top = 5, .Width = 289, .Height = 161, .Color = 10789446, .TabOrder = 0, .Lines = helpText, .ReadOnly = true});
-    Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 1, .Top = 179, .Width = 292, .Height = 16, .Caption = QStringLiteral("Ну всё, начитался я помощ пойду лучше тексты почитаю"), .TabOrder = 1});
+    Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 1, .Top = 179, .Width = 292, .Height = 16, .Caption = QT_TRANSLATE_NOOP("Form13", "Ну всё, начитался я помощ пойду лучше тексты почитаю"), .TabOrder = 1});
     Button1->OnClick = Handler(this, &TForm13::Button1Click);
 }
 // clang-format on

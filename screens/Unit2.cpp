@@ -3,13 +3,15 @@
 #include "screens/Unit1.h"
 #include "screens/Unit3.h"
 
+#include <QCoreApplication>
+
 TForm2* Form2 = nullptr;
 
 namespace {
 
 const TFormProps layout{
     .Name = QStringLiteral("Form2"),
-    .Caption = QStringLiteral("Проходная..."),
+    .Caption = QT_TRANSLATE_NOOP("Form2", "Проходная..."),
     .BorderStyle = bsDialog,
     .Left = 228,
     .Top = 154,
@@ -28,10 +30,10 @@ TForm2::TForm2()
     // hash stops start-up here, before anyone can type.
     , gatePassword_(TGatePassword::FromUserSettings())
 {
-    Label1 = new TLabel(this, this, {.Name = QStringLiteral("Label1"), .Left = 17, .Top = 16, .Width = 137, .Height = 13, .Caption = QStringLiteral("Введи секретный пароль...")});
-    Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 160, .Top = 72, .Width = 73, .Height = 25, .Caption = QStringLiteral("Cancel"), .TabOrder = 2});
-    Button2 = new TButton(this, this, {.Name = QStringLiteral("Button2"), .Left = 80, .Top = 72, .Width = 73, .Height = 25, .Caption = QStringLiteral("Ok"), .TabOrder = 1});
-    Edit1 = new TEdit(this, this, {.Name = QStringLiteral("Edit1"), .Left = 16, .Top = 32, .Width = 217, .Height = 21, .Hint = QStringLiteral("И не смотри на меня так! "), .ShowHint = true, .TabOrder = 0, .MaxLength = 20, .PasswordChar = QLatin1Char('*'), .AccessibleLabel = Label1});
+    Label1 = new TLabel(this, this, {.Name = QStringLiteral("Label1"), .Left = 17, .Top = 16, .Width = 137, .Height = 13, .Caption = QT_TRANSLATE_NOOP("Form2", "Введи секретный пароль...")});
+    Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 160, .Top = 72, .Width = 73, .Height = 25, .Caption = QT_TRANSLATE_NOOP("Form2", "Cancel"), .TabOrder = 2});
+    Button2 = new TButton(this, this, {.Name = QStringLiteral("Button2"), .Left = 80, .Top = 72, .Width = 73, .Height = 25, .Caption = QT_TRANSLATE_NOOP("Form2", "Ok"), .TabOrder = 1});
+    Edit1 = new TEdit(this, this, {.Name = QStringLiteral("Edit1"), .Left = 16, .Top = 32, .Width = 217, .Height = 21, .Hint = QT_TRANSLATE_NOOP("Form2", "И не смотри на меня так! "), .ShowHint = true, .TabOrder = 0, .MaxLength = 20, .PasswordChar = QLatin1Char('*'), .AccessibleLabel = Label1});
     Player1 = new TMediaPlayer(this, {.Name = QStringLiteral("Player1"), .Left = -184, .Top = 88, .Width = 253, .Height = 20, .TabOrder = 3, .Visible = false, .FileName = QStringLiteral("s_ys1.rlk")});
     Player2 = new TMediaPlayer(this, {.Name = QStringLiteral("Player2"), .Left = -184, .Top = 72, .Width = 253, .Height = 20, .TabOrder = 4, .Visible = false, .FileName = QStringLiteral("s_ys2.rlk")});
 
@@ -47,7 +49,7 @@ bool TForm2::PasswordMatched()
     if (!gatePassword_.Matches(Edit1->Text())) {
         Player2->Open();
         Player2->Play();
-        ShowMessage(QStringLiteral("С Новым годом!!!"));
+        ShowMessage(QCoreApplication::translate("Form2", "С Новым годом!!!"));
         return false;
     }
     Player1->Open();

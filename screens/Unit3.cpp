@@ -8,7 +8,7 @@ namespace {
 
 const TFormProps layout{
     .Name = QStringLiteral("Form3"),
-    .Caption = QStringLiteral("Прихожая..."),
+    .Caption = QT_TRANSLATE_NOOP("Form3", "Прихожая..."),
     .BorderStyle = bsDialog,
     .Left = 202,
     .Top = 164,
@@ -20,15 +20,15 @@ const TFormProps layout{
 // The welcome text as stored, one memo line each; five lines keep their
 // trailing space.
 const QStringList welcome{
-    QStringLiteral("Привет!"),
-    QStringLiteral("Наконец то Ты пройдя все "),
-    QStringLiteral("препятствия прорвался к "),
-    QStringLiteral("программе!"),
-    QStringLiteral("Это программа создана просто "),
-    QStringLiteral("так ради прикола!"),
-    QStringLiteral("Сдесь можно посмотреть "),
-    QStringLiteral("прикольные картинки и "),
-    QStringLiteral("прочитать смешные рассказы!"),
+    QT_TRANSLATE_NOOP("Form3", "Привет!"),
+    QT_TRANSLATE_NOOP("Form3", "Наконец то Ты пройдя все "),
+    QT_TRANSLATE_NOOP("Form3", "препятствия прорвался к "),
+    QT_TRANSLATE_NOOP("Form3", "программе!"),
+    QT_TRANSLATE_NOOP("Form3", "Это программа создана просто "),
+    QT_TRANSLATE_NOOP("Form3", "так ради прикола!"),
+    QT_TRANSLATE_NOOP("Form3", "Сдесь можно посмотреть "),
+    QT_TRANSLATE_NOOP("Form3", "прикольные картинки и "),
+    QT_TRANSLATE_NOOP("Form3", "прочитать смешные рассказы!"),
 };
 
 // clang-format off
@@ -43,7 +43,7 @@ TForm3::TForm3()
     : TForm(layout)
 {
     Memo1 = new TMemo(this, this, {.Name = QStringLiteral("Memo1"), .Left = 16, .Top = 8, .Width = 177, .Height = 129, .Color = 15531935, .TabOrder = 0, .Lines = welcome, .ReadOnly = true});
-    Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 36, .Top = 157, .Width = 136, .Height = 33, .Caption = QStringLiteral("Вперёд!!!"), .Hint = QStringLiteral("Да да да да ЖМИ скорее и не пожалеешь!!!"), .ShowHint = true, .Font = forwardFont, .TabOrder = 1});
+    Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 36, .Top = 157, .Width = 136, .Height = 33, .Caption = QT_TRANSLATE_NOOP("Form3", "Вперёд!!!"), .Hint = QT_TRANSLATE_NOOP("Form3", "Да да да да ЖМИ скорее и не пожалеешь!!!"), .ShowHint = true, .Font = forwardFont, .TabOrder = 1});
     Player3 = new TMediaPlayer(this, {.Name = QStringLiteral("Player3"), .Left = -216, .Top = 184, .Width = 253, .Height = 20, .TabOrder = 2, .Visible = false, .FileName = QStringLiteral("s_ys3.rlk")});
 
     Button1->OnClick = Handler(this, &TForm3::Button1Click);

@@ -11,7 +11,7 @@ namespace {
 
 const TFormProps layout{
     .Name = QStringLiteral("Form4"),
-    .Caption = QStringLiteral("Галерея..."),
+    .Caption = QT_TRANSLATE_NOOP("Form4", "Галерея..."),
     .BorderStyle = bsSizeable,
     .Left = 143,
     .Top = 49,
@@ -20,7 +20,7 @@ const TFormProps layout{
     .Icon = QStringLiteral(":/pictures/form4.ico"),
 };
 
-const QString done = QStringLiteral("Прочитал...");
+const QString done = QString::fromUtf8(QT_TRANSLATE_NOOP("Form4", "Прочитал..."));
 
 QString GalleryTextPath(int n)
 {
@@ -47,7 +47,7 @@ TForm4::TForm4()
 {
     OnClose = Handler(this, &TForm4::FormClose);
 
-    Label1 = new TLabel(this, this, {.Name = QStringLiteral("Label1"), .Left = 256, .Top = 192, .Width = 128, .Height = 13, .Caption = QStringLiteral("Развлекись как следует!")});
+    Label1 = new TLabel(this, this, {.Name = QStringLiteral("Label1"), .Left = 256, .Top = 192, .Width = 128, .Height = 13, .Caption = QT_TRANSLATE_NOOP("Form4", "Развлекись как следует!")});
 
     // The text panels stack in this creation order and are never restacked.
     // Each is known to a screen reader by its text's title, the first line;
@@ -80,7 +80,7 @@ TForm4::TForm4()
     Button5 = new TButton(this, Panel5, {.Name = QStringLiteral("Button5"), .Left = 16, .Top = 407, .Width = 75, .Height = 25, .Caption = done, .TabOrder = 0});
     Memo5 = new TMemo(this, Panel5, {.Name = QStringLiteral("Memo5"), .Left = 8, .Top = 8, .Width = 361, .Height = 385, .TabOrder = 1, .ReadOnly = true, .ScrollBars = ssVertical}, LinesOf(text[5]));
 
-    Panel6 = new TPanel(this, this, {.Name = QStringLiteral("Panel6"), .Left = 152, .Top = 0, .Width = 369, .Height = 441, .Caption = QStringLiteral("Panel6"), .TabOrder = 5, .Visible = false, .AccessibleName = QStringLiteral("Единый Стандарт На Совкового Сисопа.")});
+    Panel6 = new TPanel(this, this, {.Name = QStringLiteral("Panel6"), .Left = 152, .Top = 0, .Width = 369, .Height = 441, .Caption = QStringLiteral("Panel6"), .TabOrder = 5, .Visible = false, .AccessibleName = QT_TRANSLATE_NOOP("Form4", "Единый Стандарт На Совкового Сисопа.")});
     Button6 = new TButton(this, Panel6, {.Name = QStringLiteral("Button6"), .Left = 8, .Top = 408, .Width = 75, .Height = 25, .Caption = done, .TabOrder = 0});
     Memo6 = new TMemo(this, Panel6, {.Name = QStringLiteral("Memo6"), .Left = 8, .Top = 8, .Width = 353, .Height = 385, .TabOrder = 1, .ReadOnly = true, .ScrollBars = ssVertical}, LinesOf(text[6]));
 
@@ -88,28 +88,28 @@ TForm4::TForm4()
     Memo7 = new TMemo(this, Panel7, {.Name = QStringLiteral("Memo7"), .Left = 8, .Top = 8, .Width = 353, .Height = 385, .TabOrder = 0, .ReadOnly = true, .ScrollBars = ssVertical}, LinesOf(text[7]));
     Button7 = new TButton(this, Panel7, {.Name = QStringLiteral("Button7"), .Left = 16, .Top = 408, .Width = 75, .Height = 25, .Caption = done, .TabOrder = 1});
 
-    Panel8 = new TPanel(this, this, {.Name = QStringLiteral("Panel8"), .Left = 208, .Top = 0, .Width = 361, .Height = 441, .Caption = QStringLiteral("Panel8"), .TabOrder = 7, .Visible = false, .AccessibleName = QStringLiteral("Как мир создавался")});
+    Panel8 = new TPanel(this, this, {.Name = QStringLiteral("Panel8"), .Left = 208, .Top = 0, .Width = 361, .Height = 441, .Caption = QStringLiteral("Panel8"), .TabOrder = 7, .Visible = false, .AccessibleName = QT_TRANSLATE_NOOP("Form4", "Как мир создавался")});
     Button8 = new TButton(this, Panel8, {.Name = QStringLiteral("Button8"), .Left = 8, .Top = 408, .Width = 75, .Height = 25, .Caption = done, .TabOrder = 0});
     Memo8 = new TMemo(this, Panel8, {.Name = QStringLiteral("Memo8"), .Left = 8, .Top = 8, .Width = 345, .Height = 385, .TabOrder = 1, .ReadOnly = true, .ScrollBars = ssVertical}, LinesOf(text[8]));
 
     MainMenu1 = new TMainMenu(this, {.Name = QStringLiteral("MainMenu1")});
-    N1 = new TMenuItem(MainMenu1, {.Name = QStringLiteral("N1"), .Caption = QStringLiteral("Команды")});
-    N5 = new TMenuItem(N1, {.Name = QStringLiteral("N5"), .Caption = QStringLiteral("Выход")});
-    N2 = new TMenuItem(MainMenu1, {.Name = QStringLiteral("N2"), .Caption = QStringLiteral("Картинки")});
-    N6 = new TMenuItem(N2, {.Name = QStringLiteral("N6"), .Caption = QStringLiteral("Клевые картинки!")});
-    N3 = new TMenuItem(MainMenu1, {.Name = QStringLiteral("N3"), .Caption = QStringLiteral("Тексты")});
-    N10 = new TMenuItem(N3, {.Name = QStringLiteral("N10"), .Caption = QStringLiteral("Краткий словарь программера")});
-    Windows951 = new TMenuItem(N3, {.Name = QStringLiteral("Windows951"), .Caption = QStringLiteral("Как правильно мучить Windows95")});
-    Windows952 = new TMenuItem(N3, {.Name = QStringLiteral("Windows952"), .Caption = QStringLiteral("Windows95 и секс по телефону")});
-    N11 = new TMenuItem(N3, {.Name = QStringLiteral("N11"), .Caption = QStringLiteral("НАБЛЮДЕНИЕ ОПЫТНОГО ПОЛЬЗОВАТЕЛЯ.")});
-    SysOp1 = new TMenuItem(N3, {.Name = QStringLiteral("SysOp1"), .Caption = QStringLiteral("Диалог или \"Из-за чего спиваются SysOpы\"")});
+    N1 = new TMenuItem(MainMenu1, {.Name = QStringLiteral("N1"), .Caption = QT_TRANSLATE_NOOP("Form4", "Команды")});
+    N5 = new TMenuItem(N1, {.Name = QStringLiteral("N5"), .Caption = QT_TRANSLATE_NOOP("Form4", "Выход")});
+    N2 = new TMenuItem(MainMenu1, {.Name = QStringLiteral("N2"), .Caption = QT_TRANSLATE_NOOP("Form4", "Картинки")});
+    N6 = new TMenuItem(N2, {.Name = QStringLiteral("N6"), .Caption = QT_TRANSLATE_NOOP("Form4", "Клевые картинки!")});
+    N3 = new TMenuItem(MainMenu1, {.Name = QStringLiteral("N3"), .Caption = QT_TRANSLATE_NOOP("Form4", "Тексты")});
+    N10 = new TMenuItem(N3, {.Name = QStringLiteral("N10"), .Caption = QT_TRANSLATE_NOOP("Form4", "Краткий словарь программера")});
+    Windows951 = new TMenuItem(N3, {.Name = QStringLiteral("Windows951"), .Caption = QT_TRANSLATE_NOOP("Form4", "Как правильно мучить Windows95")});
+    Windows952 = new TMenuItem(N3, {.Name = QStringLiteral("Windows952"), .Caption = QT_TRANSLATE_NOOP("Form4", "Windows95 и секс по телефону")});
+    N11 = new TMenuItem(N3, {.Name = QStringLiteral("N11"), .Caption = QT_TRANSLATE_NOOP("Form4", "НАБЛЮДЕНИЕ ОПЫТНОГО ПОЛЬЗОВАТЕЛЯ.")});
+    SysOp1 = new TMenuItem(N3, {.Name = QStringLiteral("SysOp1"), .Caption = QT_TRANSLATE_NOOP("Form4", "Диалог или \"Из-за чего спиваются SysOpы\"")});
     // Latin C, p, H, C, C, c among the Cyrillic letters, and a trailing space.
-    CpHCCc1 = new TMenuItem(N3, {.Name = QStringLiteral("CpHCCc1"), .Caption = QStringLiteral("Единый Cтандаpт Hа Cовкового Cиcопа. ")});
-    N12 = new TMenuItem(N3, {.Name = QStringLiteral("N12"), .Caption = QStringLiteral("Вредные советы")});
-    N13 = new TMenuItem(N3, {.Name = QStringLiteral("N13"), .Caption = QStringLiteral("Как мир создавался")});
+    CpHCCc1 = new TMenuItem(N3, {.Name = QStringLiteral("CpHCCc1"), .Caption = QT_TRANSLATE_NOOP("Form4", "Единый Cтандаpт Hа Cовкового Cиcопа. ")});
+    N12 = new TMenuItem(N3, {.Name = QStringLiteral("N12"), .Caption = QT_TRANSLATE_NOOP("Form4", "Вредные советы")});
+    N13 = new TMenuItem(N3, {.Name = QStringLiteral("N13"), .Caption = QT_TRANSLATE_NOOP("Form4", "Как мир создавался")});
     N4 = new TMenuItem(MainMenu1, {.Name = QStringLiteral("N4"), .Caption = QStringLiteral("?")});
-    N9 = new TMenuItem(N4, {.Name = QStringLiteral("N9"), .Caption = QStringLiteral("Помощь")});
-    N7 = new TMenuItem(N4, {.Name = QStringLiteral("N7"), .Caption = QStringLiteral("About")});
+    N9 = new TMenuItem(N4, {.Name = QStringLiteral("N9"), .Caption = QT_TRANSLATE_NOOP("Form4", "Помощь")});
+    N7 = new TMenuItem(N4, {.Name = QStringLiteral("N7"), .Caption = QT_TRANSLATE_NOOP("Form4", "About")});
 
     N5->OnClick = Handler(this, &TForm4::N5Click);
     N6->OnClick = Handler(this, &TForm4::N6Click);

@@ -14,7 +14,7 @@ namespace {
 
 const TFormProps layout{
     .Name = QStringLiteral("Form5"),
-    .Caption = QStringLiteral("Меню..."),
+    .Caption = QT_TRANSLATE_NOOP("Form5", "Меню..."),
     .BorderStyle = bsDialog,
     .Left = 200,
     .Top = 130,
@@ -36,13 +36,13 @@ TForm5::TForm5()
     // Each thumbnail is a reduced copy of the picture its button opens. The
     // bottom row reads BitBtn5, BitBtn4, BitBtn6 from left to right, so the
     // viewers follow the places while Tab follows the names.
-    BitBtn1 = new TBitBtn(this, this, {.Name = QStringLiteral("BitBtn1"), .Left = 8, .Top = 8, .Width = 65, .Height = 49, .Hint = QStringLiteral("Quib Pictures"), .ShowHint = true, .TabOrder = 0, .Picture = QStringLiteral(":/pictures/thumb1.bmp"), .AccessibleName = QStringLiteral("Картинка: унитаз в кафельной кабинке")});
-    BitBtn2 = new TBitBtn(this, this, {.Name = QStringLiteral("BitBtn2"), .Left = 80, .Top = 8, .Width = 65, .Height = 49, .TabOrder = 1, .Picture = QStringLiteral(":/pictures/thumb2.bmp"), .AccessibleName = QStringLiteral("Картинка: фотоколлаж «Вот так мы отдыхали!»")});
-    BitBtn3 = new TBitBtn(this, this, {.Name = QStringLiteral("BitBtn3"), .Left = 152, .Top = 8, .Width = 65, .Height = 49, .TabOrder = 2, .Picture = QStringLiteral(":/pictures/thumb3.bmp"), .AccessibleName = QStringLiteral("Картинка: суровый Дед Мороз")});
-    BitBtn4 = new TBitBtn(this, this, {.Name = QStringLiteral("BitBtn4"), .Left = 80, .Top = 72, .Width = 65, .Height = 49, .TabOrder = 3, .Picture = QStringLiteral(":/pictures/thumb4.bmp"), .AccessibleName = QStringLiteral("Картинка: дорожные знаки")});
-    BitBtn5 = new TBitBtn(this, this, {.Name = QStringLiteral("BitBtn5"), .Left = 8, .Top = 72, .Width = 65, .Height = 49, .TabOrder = 4, .Picture = QStringLiteral(":/pictures/thumb5.bmp"), .AccessibleName = QStringLiteral("Картинка: Дед Мороз у ёлки")});
-    BitBtn6 = new TBitBtn(this, this, {.Name = QStringLiteral("BitBtn6"), .Left = 152, .Top = 72, .Width = 65, .Height = 49, .TabOrder = 5, .Picture = QStringLiteral(":/pictures/thumb6.bmp"), .AccessibleName = QStringLiteral("Картинка: скелеты на носу затонувшего корабля")});
-    Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 48, .Top = 128, .Width = 129, .Height = 25, .Caption = QStringLiteral("<---- Назад!!!"), .Font = backFont, .TabOrder = 6});
+    BitBtn1 = new TBitBtn(this, this, {.Name = QStringLiteral("BitBtn1"), .Left = 8, .Top = 8, .Width = 65, .Height = 49, .Hint = QStringLiteral("Quib Pictures"), .ShowHint = true, .TabOrder = 0, .Picture = QStringLiteral(":/pictures/thumb1.bmp"), .AccessibleName = QT_TRANSLATE_NOOP("Form5", "Картинка: унитаз в кафельной кабинке")});
+    BitBtn2 = new TBitBtn(this, this, {.Name = QStringLiteral("BitBtn2"), .Left = 80, .Top = 8, .Width = 65, .Height = 49, .TabOrder = 1, .Picture = QStringLiteral(":/pictures/thumb2.bmp"), .AccessibleName = QT_TRANSLATE_NOOP("Form5", "Картинка: фотоколлаж «Вот так мы отдыхали!»")});
+    BitBtn3 = new TBitBtn(this, this, {.Name = QStringLiteral("BitBtn3"), .Left = 152, .Top = 8, .Width = 65, .Height = 49, .TabOrder = 2, .Picture = QStringLiteral(":/pictures/thumb3.bmp"), .AccessibleName = QT_TRANSLATE_NOOP("Form5", "Картинка: суровый Дед Мороз")});
+    BitBtn4 = new TBitBtn(this, this, {.Name = QStringLiteral("BitBtn4"), .Left = 80, .Top = 72, .Width = 65, .Height = 49, .TabOrder = 3, .Picture = QStringLiteral(":/pictures/thumb4.bmp"), .AccessibleName = QT_TRANSLATE_NOOP("Form5", "Картинка: дорожные знаки")});
+    BitBtn5 = new TBitBtn(this, this, {.Name = QStringLiteral("BitBtn5"), .Left = 8, .Top = 72, .Width = 65, .Height = 49, .TabOrder = 4, .Picture = QStringLiteral(":/pictures/thumb5.bmp"), .AccessibleName = QT_TRANSLATE_NOOP("Form5", "Картинка: Дед Мороз у ёлки")});
+    BitBtn6 = new TBitBtn(this, this, {.Name = QStringLiteral("BitBtn6"), .Left = 152, .Top = 72, .Width = 65, .Height = 49, .TabOrder = 5, .Picture = QStringLiteral(":/pictures/thumb6.bmp"), .AccessibleName = QT_TRANSLATE_NOOP("Form5", "Картинка: скелеты на носу затонувшего корабля")});
+    Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 48, .Top = 128, .Width = 129, .Height = 25, .Caption = QT_TRANSLATE_NOOP("Form5", "<---- Назад!!!"), .Font = backFont, .TabOrder = 6});
     Player1 = new TMediaPlayer(this, {.Name = QStringLiteral("Player1"), .Left = -224, .Top = 128, .Width = 253, .Height = 20, .TabOrder = 7, .Visible = false, .FileName = QStringLiteral("s_ys4.rlk")});
 
     BitBtn1->OnClick = Handler(this, &TForm5::BitBtn1Click);

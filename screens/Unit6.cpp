@@ -24,8 +24,8 @@ TForm6::TForm6()
     : TForm(layout)
 {
     // The bitmap is 512 rows tall; the control shows its top 489.
-    Image1 = new TImage(this, this, {.Name = QStringLiteral("Image1"), .Left = 4, .Top = 2, .Width = 388, .Height = 489, .Picture = QStringLiteral(":/pictures/form6.bmp"), .AccessibleName = QStringLiteral("Унитаз в кафельной кабинке")});
-    Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 364, .Top = 464, .Width = 24, .Height = 25, .Caption = QStringLiteral("Ok"), .TabOrder = 0});
+    Image1 = new TImage(this, this, {.Name = QStringLiteral("Image1"), .Left = 4, .Top = 2, .Width = 388, .Height = 489, .Picture = QStringLiteral(":/pictures/form6.bmp"), .AccessibleName = QT_TRANSLATE_NOOP("Form6", "Унитаз в кафельной кабинке")});
+    Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 364, .Top = 464, .Width = 24, .Height = 25, .Caption = QT_TRANSLATE_NOOP("Form6", "Ok"), .TabOrder = 0});
 
     Button1->OnClick = Handler(this, &TForm6::Button1Click);
     OnClose = Handler(this, &TForm6::FormClose);

@@ -23,8 +23,8 @@ const TFormProps layout{
 TForm7::TForm7()
     : TForm(layout)
 {
-    Image1 = new TImage(this, this, {.Name = QStringLiteral("Image1"), .Left = 2, .Top = 3, .Width = 528, .Height = 402, .Picture = QStringLiteral(":/pictures/form7.jpg"), .AccessibleName = QStringLiteral("Фотоколлаж с надписью «Вот так мы отдыхали!»")});
-    Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 481, .Top = 361, .Width = 28, .Height = 25, .Caption = QStringLiteral("Ok"), .TabOrder = 0});
+    Image1 = new TImage(this, this, {.Name = QStringLiteral("Image1"), .Left = 2, .Top = 3, .Width = 528, .Height = 402, .Picture = QStringLiteral(":/pictures/form7.jpg"), .AccessibleName = QT_TRANSLATE_NOOP("Form7", "Фотоколлаж с надписью «Вот так мы отдыхали!»")});
+    Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 481, .Top = 361, .Width = 28, .Height = 25, .Caption = QT_TRANSLATE_NOOP("Form7", "Ok"), .TabOrder = 0});
 
     Button1->OnClick = Handler(this, &TForm7::Button1Click);
     OnClose = Handler(this, &TForm7::FormClose);

@@ -23,8 +23,8 @@ const TFormProps layout{
 TForm8::TForm8()
     : TForm(layout)
 {
-    Image1 = new TImage(this, this, {.Name = QStringLiteral("Image1"), .Left = 6, .Top = 4, .Width = 528, .Height = 482, .Picture = QStringLiteral(":/pictures/form8.jpg"), .AccessibleName = QStringLiteral("Суровый Дед Мороз")});
-    Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 504, .Top = 456, .Width = 25, .Height = 25, .Caption = QStringLiteral("Ok"), .TabOrder = 0});
+    Image1 = new TImage(this, this, {.Name = QStringLiteral("Image1"), .Left = 6, .Top = 4, .Width = 528, .Height = 482, .Picture = QStringLiteral(":/pictures/form8.jpg"), .AccessibleName = QT_TRANSLATE_NOOP("Form8", "Суровый Дед Мороз")});
+    Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 504, .Top = 456, .Width = 25, .Height = 25, .Caption = QT_TRANSLATE_NOOP("Form8", "Ok"), .TabOrder = 0});
 
     Button1->OnClick = Handler(this, &TForm8::Button1Click);
     OnClose = Handler(this, &TForm8::FormClose);

@@ -25,8 +25,8 @@ TForm9::TForm9()
 {
     // The picture is 606 rows tall and the control one column wider than
     // the screen: the bottom 69 rows are never seen, and nothing scrolls.
-    Image1 = new TImage(this, this, {.Name = QStringLiteral("Image1"), .Left = 0, .Top = 0, .Width = 419, .Height = 537, .Picture = QStringLiteral(":/pictures/form9.jpg"), .AccessibleName = QStringLiteral("Дед Мороз у ёлки")});
-    Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 384, .Top = 504, .Width = 25, .Height = 25, .Caption = QStringLiteral("Ok"), .TabOrder = 0});
+    Image1 = new TImage(this, this, {.Name = QStringLiteral("Image1"), .Left = 0, .Top = 0, .Width = 419, .Height = 537, .Picture = QStringLiteral(":/pictures/form9.jpg"), .AccessibleName = QT_TRANSLATE_NOOP("Form9", "Дед Мороз у ёлки")});
+    Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 384, .Top = 504, .Width = 25, .Height = 25, .Caption = QT_TRANSLATE_NOOP("Form9", "Ok"), .TabOrder = 0});
 
     Button1->OnClick = Handler(this, &TForm9::Button1Click);
     OnClose = Handler(this, &TForm9::FormClose);

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake make g++ pkg-config
-  qt6-base-dev qt6-qpa-plugins
+  qt6-base-dev qt6-qpa-plugins qt6-l10n-tools qt6-tools-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs libsndfile1-dev libsodium-dev libpulse-dev libxcb1-dev
   pulseaudio pulseaudio-utils sox
   fonts-liberation fonts-comic-neue fonts-dejavu-core

@@ -2,6 +2,7 @@
 
 #include "shell/Quoted.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -35,20 +36,19 @@ void InitSodium()
 // line and be back to the shipped word.
 QString HowToFix()
 {
-    return QStringLiteral(
-        " Задайте пароль заново командой\nquib --set-password\nили удалите строку GatePassword (команда "
+    return QCoreApplication::translate("GatePassword", " Задайте пароль заново командой\nquib --set-password\nили удалите строку GatePassword (команда "
         "quib --reset-password), чтобы вернуть пароль, заданный при поставке");
 }
 
 [[noreturn]] void WrongValue(const QString& file, const QString& what)
 {
-    throw EGatePasswordError(QStringLiteral("Настройка GatePassword в файле %1 %2.").arg(Quoted(file), what)
+    throw EGatePasswordError(QCoreApplication::translate("GatePassword", "Настройка GatePassword в файле %1 %2.").arg(Quoted(file), what)
                              + HowToFix());
 }
 
 EGatePasswordError Unreadable(const QString& file)
 {
-    return EGatePasswordError(QStringLiteral("Файл настроек %1 не удаётся прочитать. Дайте программе право читать "
+    return EGatePasswordError(QCoreApplication::translate("GatePassword", "Файл настроек %1 не удаётся прочитать. Дайте программе право читать "
                                              "его или удалите его, чтобы вернуть пароль, заданный при поставке")
                                   .arg(Quoted(file)));
 }
@@ -121,7 +121,7 @@ TGatePassword TGatePassword::FromSettings(QSettings& settings)
         throw Unreadable(file);
     if (settings.status() == QSettings::FormatError)
         throw EGatePasswordError(
-            QStringLiteral("Файл настроек %1 повреждён: это не INI-файл. Исправьте его (строка вида "
+            QCoreApplication::translate("GatePassword", "Файл настроек %1 повреждён: это не INI-файл. Исправьте его (строка вида "
                            "GatePassword=\"$argon2id$...\") или удалите его, чтобы вернуть пароль, заданный "
                            "при поставке")
                 .arg(Quoted(file)));
@@ -147,14 +147,14 @@ TGatePassword TGatePassword::FromSettings(QSettings& settings)
 TGatePassword TGatePassword::FromHash(const QString& hash, const QString& file)
 {
     if (hash.isEmpty())
-        WrongValue(file, QStringLiteral("пуста"));
+        WrongValue(file, QCoreApplication::translate("GatePassword", "пуста"));
     if (!hash.startsWith(QLatin1Char('$')))
         WrongValue(file,
-                   QStringLiteral("не является хешем пароля: похоже, в ней записан сам пароль, а "
+                   QCoreApplication::translate("GatePassword", "не является хешем пароля: похоже, в ней записан сам пароль, а "
                                   "открытым текстом его хранить нельзя"));
     // Argon2id alone, as documented: libsodium would verify Argon2i too.
     if (!hash.startsWith(QLatin1String("$argon2id$")))
-        WrongValue(file, QStringLiteral("содержит хеш неизвестного вида, а нужен хеш Argon2id"));
+        WrongValue(file, QCoreApplication::translate("GatePassword", "содержит хеш неизвестного вида, а нужен хеш Argon2id"));
 
     const std::optional<EncodedCost> cost = ParseEncoded(hash);
     // libsodium takes the encoded hash as a buffer of crypto_pwhash_STRBYTES
@@ -164,12 +164,12 @@ TGatePassword TGatePassword::FromHash(const QString& hash, const QString& file)
     // refuses what its verification would refuse.
     if (!cost || hash.size() >= qsizetype(crypto_pwhash_STRBYTES)
         || crypto_pwhash_str_needs_rehash(bytes.constData(), Passes, std::size_t(MemoryKiB) * 1024) < 0)
-        WrongValue(file, QStringLiteral("содержит повреждённый или неполный хеш Argon2"));
+        WrongValue(file, QCoreApplication::translate("GatePassword", "содержит повреждённый или неполный хеш Argon2"));
 
     const auto [memoryKiB, passes, lanes] = *cost;
     if (CheckCost(memoryKiB, passes, lanes) > MaxCostKiBPasses)
         WrongValue(file,
-                   QStringLiteral("содержит хеш Argon2 со слишком дорогой проверкой (m=%1 КиБ, t=%2, p=%3; "
+                   QCoreApplication::translate("GatePassword", "содержит хеш Argon2 со слишком дорогой проверкой (m=%1 КиБ, t=%2, p=%3; "
                                   "величина t × (m + %4 × p) должна быть не больше %5), и каждая попытка "
                                   "входа длилась бы секунды")
                        .arg(memoryKiB)
@@ -235,7 +235,7 @@ bool TGatePassword::Matches(const QString& typed) const
     }
     const int error = errno;
     if (error == ENOMEM)
-        throw Exception(QStringLiteral("Пароль не удалось проверить: не хватило памяти"));
+        throw Exception(QCoreApplication::translate("GatePassword", "Пароль не удалось проверить: не хватило памяти"));
     throw Exception(
-        QStringLiteral("Пароль не удалось проверить: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
+        QCoreApplication::translate("GatePassword", "Пароль не удалось проверить: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
 }

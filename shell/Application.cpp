@@ -328,10 +328,10 @@ void TApplication::StartupFailure(const void* builder)
     }
     const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     const QString text =
-        QStringLiteral("Exception %1 in module %2 at %3.\n%4")
+        QCoreApplication::translate("TApplication", "Exception %1 in module %2 at %3.\n%4")
             .arg(className, module, HexAddress(address),
                  message.isEmpty() || message.endsWith(QLatin1Char('.')) ? message : message + QLatin1Char('.'));
-    Boxes::Present(BoxKind::StartupFailure, QStringLiteral("Application Error"), text);
+    Boxes::Present(BoxKind::StartupFailure, QCoreApplication::translate("TApplication", "Application Error"), text);
     EndAtOnce(1);
 }
 

@@ -1,5 +1,7 @@
 #include "shell/Components.h"
 
+#include "shell/Language.h"
+
 #include <algorithm>
 
 TComponent::TComponent(TComponent* owner, QString name)
@@ -31,4 +33,14 @@ TComponent* TComponent::FindComponent(QStringView name) const
         if (name.compare(c->name_, Qt::CaseInsensitive) == 0)
             return c;
     return nullptr;
+}
+
+QString TComponent::Translated(const QString& text) const
+{
+    if (!Language::Translating())
+        return text;
+    const TComponent* screen = this;
+    while (screen->owner_)
+        screen = screen->owner_;
+    return Language::Translate(screen->name_, text);
 }

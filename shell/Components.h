@@ -72,6 +72,9 @@ public:
     // The owned component called `name` (designer names ignore case), or
     // null: how handlers, tests and the monkey run reach a control by name.
     TComponent* FindComponent(QStringView name) const;
+    // A layout's string in the language spoken, looked up under the name of
+    // the screen this component belongs to (the owner of all owners).
+    QString Translated(const QString& text) const;
 
 private:
     QString name_;

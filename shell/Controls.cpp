@@ -33,12 +33,12 @@ TControl::TControl(TComponent* owner, TWinControl* parent, const TProps& p, int 
     , width_(p.Width >= 0 ? p.Width : w)
     , height_(p.Height >= 0 ? p.Height : h)
     , visible_(p.Visible)
-    , caption_(p.Caption)
-    , hint_(p.Hint)
+    , caption_(Translated(p.Caption))
+    , hint_(Translated(p.Hint))
     , showHint_(p.ShowHint)
     , font_(p.Font)
     , color_(p.Color)
-    , accessibleName_(p.AccessibleName)
+    , accessibleName_(Translated(p.AccessibleName))
 {
 }
 

@@ -50,7 +50,7 @@ TMenuItem* TMainMenu::Find(const QString& name) const
 TMenuItem::TMenuItem(TMainMenu* menu, const TProps& p)
     : TComponent(menu, p.Name)
     , mainMenu_(menu)
-    , caption_(p.Caption)
+    , caption_(Translated(p.Caption))
 {
     menu->items_.push_back(this);
     if (menu->bar_) {
@@ -62,7 +62,7 @@ TMenuItem::TMenuItem(TMainMenu* menu, const TProps& p)
 TMenuItem::TMenuItem(TMenuItem* parent, const TProps& p)
     : TComponent(parent, p.Name)
     , mainMenu_(parent->mainMenu_)
-    , caption_(p.Caption)
+    , caption_(Translated(p.Caption))
 {
     parent->items_.push_back(this);
     if (parent->menu_)

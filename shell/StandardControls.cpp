@@ -1,6 +1,7 @@
 #include "shell/StandardControls.h"
 
 #include "shell/EventBoundary.h"
+#include "shell/Language.h"
 #include "shell/SurfaceWidget.h"
 
 #include <QFocusEvent>
@@ -211,7 +212,7 @@ TMemo::TMemo(TComponent* owner, TWinControl* parent, const TProps& p)
 
 TMemo::TMemo(TComponent* owner, TWinControl* parent, const TProps& p, std::function<QStringList()> lines)
     : TWinControl(owner, parent, p, 185, 89)
-    , lines_(p.Lines)
+    , lines_(TranslatedLines(p.Lines))
     , makeLines_(std::move(lines))
     , readOnly_(p.ReadOnly)
     , scrollBars_(p.ScrollBars)
@@ -219,6 +220,18 @@ TMemo::TMemo(TComponent* owner, TWinControl* parent, const TProps& p, std::funct
     color_ = p.Color.value_or(clWindow);
     if (parent_ && parent_->HandleAllocated())
         CreateWidgetTree();
+}
+
+QStringList TMemo::TranslatedLines(const QStringList& lines) const
+{
+    // Line by line, as the layout stores them.
+    if (!Language::Translating())
+        return lines;
+    QStringList out;
+    out.reserve(lines.size());
+    for (const QString& line : lines)
+        out << Translated(line);
+    return out;
 }
 
 const QStringList& TMemo::Lines() const

@@ -74,6 +74,7 @@ protected:
     void CreateWidget() override;
 
 private:
+    QStringList TranslatedLines(const QStringList& lines) const;
     mutable QStringList lines_;
     mutable std::function<QStringList()> makeLines_; // until the lines are made
     bool readOnly_;

@@ -90,7 +90,7 @@ private:
     // The answer to a request on a device that is not (or no longer) open.
     unsigned NotOpen(DeviceId id)
     {
-        return Fail(InvalidDevice, QStringLiteral("Звуковое устройство %1 не открыто").arg(id));
+        return Fail(InvalidDevice, QCoreApplication::translate("WaveAudio", "Звуковое устройство %1 не открыто").arg(id));
     }
     Device* Find(DeviceId id)
     {
@@ -399,20 +399,20 @@ unsigned RealService::Open(const QString& fileName, DeviceId& id)
     case Reach::Ready: break;
     case Reach::NoServer:
         return Fail(NoOutputDevice,
-                    QStringLiteral("Нельзя воспроизвести звук %1: не найдено устройство вывода "
+                    QCoreApplication::translate("WaveAudio", "Нельзя воспроизвести звук %1: не найдено устройство вывода "
                                    "звука (звуковой сервер PulseAudio или PipeWire не запущен "
                                    "или не отвечает)")
                         .arg(Quoted(path)));
     case Reach::NoOutput:
         return Fail(NoOutputDevice,
-                    QStringLiteral("Нельзя воспроизвести звук %1: не найдено устройство вывода "
+                    QCoreApplication::translate("WaveAudio", "Нельзя воспроизвести звук %1: не найдено устройство вывода "
                                    "звука (у звукового сервера нет ни одного выхода)")
                         .arg(Quoted(path)));
     }
     const pa_sample_spec sampleFormat{PA_SAMPLE_S16NE, quint32(sound.rate), quint8(qMin(sound.channels, 255))};
     if (sound.channels > PA_CHANNELS_MAX || !pa_sample_spec_valid(&sampleFormat))
         return Fail(UnsuitableOutput,
-                    QStringLiteral("Устройство вывода звука «%1» не может воспроизвести %2 "
+                    QCoreApplication::translate("WaveAudio", "Устройство вывода звука «%1» не может воспроизвести %2 "
                                    "(%3 Гц, каналов: %4)")
                         .arg(output, Quoted(path))
                         .arg(sound.rate)
@@ -501,7 +501,7 @@ unsigned RealService::Play(DeviceId id, CompletionHandler done)
         Notify(device->pending, Completion::Failed);
         return Fail(
             PlaybackFailed,
-            QStringLiteral("Устройство вывода звука не начало играть %1 (%2)").arg(Quoted(device->path), reason));
+            QCoreApplication::translate("WaveAudio", "Устройство вывода звука не начало играть %1 (%2)").arg(Quoted(device->path), reason));
     };
 
     auto p = std::make_unique<Playback>();
@@ -532,7 +532,7 @@ QString RealService::StartStream(const Device& device, Playback& playback)
     // The server may have gone since the open; the cue is then not heard,
     // and its notice says so.
     if (!context_ || pa_context_get_state(context_) != PA_CONTEXT_READY)
-        return QStringLiteral("звуковой сервер не отвечает");
+        return QCoreApplication::translate("WaveAudio", "звуковой сервер не отвечает");
     const pa_sample_spec sampleFormat{PA_SAMPLE_S16NE, quint32(device.sound.rate), quint8(device.sound.channels)};
     // A wave file's channels come in the order its format defines.
     pa_channel_map map;
@@ -571,17 +571,17 @@ std::optional<QString> RealService::ErrorText(unsigned code)
     if (auto it = texts_.constFind(code); it != texts_.constEnd())
         return *it;
     switch (code) {
-    case Ok: return QStringLiteral("Ошибки нет");
-    case InvalidDevice: return QStringLiteral("Звуковое устройство не открыто");
-    case FileNotFound: return QStringLiteral("Звуковой файл не найден");
-    case NotWaveAudio: return QStringLiteral("Файл не является звуком в формате WAVE");
-    case DamagedFile: return QStringLiteral("Звуковой файл повреждён");
-    case UnsupportedCoding: return QStringLiteral("Звук записан в неизвестной кодировке");
-    case NoOutputDevice: return QStringLiteral("Не найдено устройство вывода звука");
-    case UnsuitableOutput: return QStringLiteral("Устройство вывода звука не может воспроизвести этот звук");
-    case PlaybackFailed: return QStringLiteral("Устройство вывода звука не начало играть");
-    case OutOfMemory: return QStringLiteral("Не хватает памяти для звука");
-    case UnreadableFile: return QStringLiteral("Не удаётся прочитать звуковой файл");
+    case Ok: return QCoreApplication::translate("WaveAudio", "Ошибки нет");
+    case InvalidDevice: return QCoreApplication::translate("WaveAudio", "Звуковое устройство не открыто");
+    case FileNotFound: return QCoreApplication::translate("WaveAudio", "Звуковой файл не найден");
+    case NotWaveAudio: return QCoreApplication::translate("WaveAudio", "Файл не является звуком в формате WAVE");
+    case DamagedFile: return QCoreApplication::translate("WaveAudio", "Звуковой файл повреждён");
+    case UnsupportedCoding: return QCoreApplication::translate("WaveAudio", "Звук записан в неизвестной кодировке");
+    case NoOutputDevice: return QCoreApplication::translate("WaveAudio", "Не найдено устройство вывода звука");
+    case UnsuitableOutput: return QCoreApplication::translate("WaveAudio", "Устройство вывода звука не может воспроизвести этот звук");
+    case PlaybackFailed: return QCoreApplication::translate("WaveAudio", "Устройство вывода звука не начало играть");
+    case OutOfMemory: return QCoreApplication::translate("WaveAudio", "Не хватает памяти для звука");
+    case UnreadableFile: return QCoreApplication::translate("WaveAudio", "Не удаётся прочитать звуковой файл");
     default: return std::nullopt;
     }
 }

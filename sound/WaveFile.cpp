@@ -89,9 +89,9 @@ unsigned FindWaveFile(const QString& fileName, QString& path, QString& why)
     if (fileName.contains(QLatin1Char('/'))) {
         QFileInfo fi(fileName);
         if (fi.isDir())
-            return Fail(why, NotWaveAudio, QStringLiteral("%1 — это папка, а не звуковой файл").arg(Quoted(fileName)));
+            return Fail(why, NotWaveAudio, QCoreApplication::translate("WaveFile", "%1 — это папка, а не звуковой файл").arg(Quoted(fileName)));
         if (!fi.exists())
-            return Fail(why, FileNotFound, QStringLiteral("Звуковой файл %1 не найден").arg(Quoted(fileName)));
+            return Fail(why, FileNotFound, QCoreApplication::translate("WaveFile", "Звуковой файл %1 не найден").arg(Quoted(fileName)));
         path = fi.absoluteFilePath();
     } else {
         const QStringList places = SearchPlaces();
@@ -106,10 +106,10 @@ unsigned FindWaveFile(const QString& fileName, QString& path, QString& why)
                 folderHit = fi.absoluteFilePath();
         }
         if (path.isEmpty() && !folderHit.isEmpty())
-            return Fail(why, NotWaveAudio, QStringLiteral("%1 — это папка, а не звуковой файл").arg(Quoted(folderHit)));
+            return Fail(why, NotWaveAudio, QCoreApplication::translate("WaveFile", "%1 — это папка, а не звуковой файл").arg(Quoted(folderHit)));
         if (path.isEmpty())
             return Fail(why, FileNotFound,
-                        QStringLiteral("Звуковой файл %1 не найден (искали в папках: %2)")
+                        QCoreApplication::translate("WaveFile", "Звуковой файл %1 не найден (искали в папках: %2)")
                             .arg(Quoted(fileName), places.join(QStringLiteral(", "))));
     }
     return Ok;
@@ -120,9 +120,9 @@ unsigned DecodeWaveFile(const QString& path, Decoded& out, QString& why)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Fail(why, UnreadableFile,
-                    QStringLiteral("Не удаётся прочитать звуковой файл %1 (%2)").arg(Quoted(path), file.errorString()));
+                    QCoreApplication::translate("WaveFile", "Не удаётся прочитать звуковой файл %1 (%2)").arg(Quoted(path), file.errorString()));
     if (file.size() == 0)
-        return Fail(why, NotWaveAudio, QStringLiteral("Файл %1 пуст: в нём нет звука").arg(Quoted(path)));
+        return Fail(why, NotWaveAudio, QCoreApplication::translate("WaveFile", "Файл %1 пуст: в нём нет звука").arg(Quoted(path)));
     const QByteArray head = file.read(12);
     const QByteArray riff = head.left(4);
     const bool looksLikeWave =
@@ -137,18 +137,18 @@ unsigned DecodeWaveFile(const QString& path, Decoded& out, QString& why)
         const QString reason = SndfileReason(nullptr);
         if (!looksLikeWave)
             return Fail(why, NotWaveAudio,
-                        QStringLiteral("Файл %1 не является звуком в формате WAVE").arg(Quoted(path)));
+                        QCoreApplication::translate("WaveFile", "Файл %1 не является звуком в формате WAVE").arg(Quoted(path)));
         if (tag && !IsKnownCoding(*tag))
             return Fail(why, UnsupportedCoding,
-                        QStringLiteral("Звук в файле %1 записан в неизвестной кодировке "
+                        QCoreApplication::translate("WaveFile", "Звук в файле %1 записан в неизвестной кодировке "
                                        "(код формата 0x%2)")
                             .arg(Quoted(path))
                             .arg(*tag, 4, 16, QLatin1Char('0')));
         if (error == SF_ERR_UNSUPPORTED_ENCODING)
             return Fail(
                 why, UnsupportedCoding,
-                QStringLiteral("Звук в файле %1 записан в неизвестной кодировке (%2)").arg(Quoted(path), reason));
-        return Fail(why, DamagedFile, QStringLiteral("Звуковой файл %1 повреждён (%2)").arg(Quoted(path), reason));
+                QCoreApplication::translate("WaveFile", "Звук в файле %1 записан в неизвестной кодировке (%2)").arg(Quoted(path), reason));
+        return Fail(why, DamagedFile, QCoreApplication::translate("WaveFile", "Звуковой файл %1 повреждён (%2)").arg(Quoted(path), reason));
     }
     std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> closer(sf, sf_close);
 
@@ -161,13 +161,13 @@ unsigned DecodeWaveFile(const QString& path, Decoded& out, QString& why)
             name = QString::fromLatin1(kind.name).section(QStringLiteral(" ("), 0, 0);
         if (name.isEmpty())
             return Fail(why, NotWaveAudio,
-                        QStringLiteral("Файл %1 не является звуком в формате WAVE").arg(Quoted(path)));
+                        QCoreApplication::translate("WaveFile", "Файл %1 не является звуком в формате WAVE").arg(Quoted(path)));
         return Fail(why, NotWaveAudio,
-                    QStringLiteral("Файл %1 не является звуком в формате WAVE (это %2)").arg(Quoted(path), name));
+                    QCoreApplication::translate("WaveFile", "Файл %1 не является звуком в формате WAVE (это %2)").arg(Quoted(path), name));
     }
     if (info.channels <= 0 || info.samplerate <= 0)
         return Fail(why, DamagedFile,
-                    QStringLiteral("Звуковой файл %1 повреждён (%2 кан., %3 Гц)")
+                    QCoreApplication::translate("WaveFile", "Звуковой файл %1 повреждён (%2 кан., %3 Гц)")
                         .arg(Quoted(path))
                         .arg(info.channels)
                         .arg(info.samplerate));
@@ -199,7 +199,7 @@ unsigned DecodeWaveFile(const QString& path, Decoded& out, QString& why)
         out.frames = total;
     } catch (const std::bad_alloc&) {
         out.pcm.clear();
-        return Fail(why, OutOfMemory, QStringLiteral("Не хватает памяти, чтобы загрузить звук %1").arg(Quoted(path)));
+        return Fail(why, OutOfMemory, QCoreApplication::translate("WaveFile", "Не хватает памяти, чтобы загрузить звук %1").arg(Quoted(path)));
     }
 
     out.rate = info.samplerate;

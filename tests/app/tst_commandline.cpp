@@ -106,6 +106,18 @@ private slots:
         QTest::newRow("both pass-word commands")
             << QStringList{"--set-password", "--reset-password"} << 2 << QString()
             << wrong("options '--set-password' and '--reset-password' exclude each other");
+        QTest::newRow("help after a language") << QStringList{"--language", "en", "--help"} << 0 << usage << QString();
+        QTest::newRow("unknown language")
+            << QStringList{"--language", "de"} << 2 << QString()
+            << wrong("unknown language 'de' for '--language'; the languages are: ru, en");
+        QTest::newRow("unknown language, joined")
+            << QStringList{"--language=EN"} << 2 << QString()
+            << wrong("unknown language 'EN' for '--language'; the languages are: ru, en");
+        QTest::newRow("empty language")
+            << QStringList{"--language="} << 2 << QString()
+            << wrong("unknown language '' for '--language'; the languages are: ru, en");
+        QTest::newRow("language without its value")
+            << QStringList{"--language"} << 2 << QString() << wrong("option '--language' requires an argument");
         QTest::newRow("a command and a launch state")
             << QStringList{"--minimized", "--reset-password"} << 2 << QString()
             << wrong("options '--reset-password' and '--minimized' exclude each other");
@@ -171,6 +183,8 @@ private slots:
         QTest::newRow("joined value, maximised")
             << QStringList{"-stylesheet=", "--maximized", "-platform", "offscreen"};
         QTest::newRow("a launch state twice") << QStringList{"--maximized", "-platform", "offscreen", "--maximized"};
+        QTest::newRow("English") << QStringList{"--language", "en", "-platform", "offscreen"};
+        QTest::newRow("Russian, joined") << QStringList{"-platform", "offscreen", "--language=ru"};
     }
     void qtOptionsReachQt()
     {

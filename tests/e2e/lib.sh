@@ -110,13 +110,14 @@ wm_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "win
 
 # Starts the program from its own folder (where its sounds are) with a
 # configuration folder of its own, so the shipped pass word holds; the
-# arguments after the program are its command line.
+# arguments after the program are its command line. It speaks Russian
+# (E2E_LANGUAGE=en for English), whatever the machine's locale.
 start_quib() {
   local quib=$1
   shift
   export XDG_CONFIG_HOME="$E2E_WORK/config"
   mkdir -p "$XDG_CONFIG_HOME"
-  (cd "$(dirname "$quib")" && QT_QPA_PLATFORM=xcb exec "$quib" "$@") >"$E2E_WORK/quib.log" 2>&1 &
+  (cd "$(dirname "$quib")" && QT_QPA_PLATFORM=xcb exec "$quib" --language "${E2E_LANGUAGE:-ru}" "$@") >"$E2E_WORK/quib.log" 2>&1 &
   QUIB_PID=$!
 }
 

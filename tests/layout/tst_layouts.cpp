@@ -10,6 +10,7 @@
 
 #include "shell/BitBtn.h"
 #include "shell/Image.h"
+#include "shell/Language.h"
 #include "sound/MediaPlayer.h"
 
 #include <QAbstractButton>
@@ -23,7 +24,13 @@
 
 namespace {
 
-const QString FixturePath = QStringLiteral(QUIB_SOURCE_DIR "/tests/fixtures/layouts.txt");
+// One dump a language: layouts.txt is the Russian one, the designer's own;
+// layouts.<code>.txt each translation's.
+QString FixturePath(const QString& language)
+{
+    return language == Language::Russian ? QStringLiteral(QUIB_SOURCE_DIR "/tests/fixtures/layouts.txt")
+                                         : QStringLiteral(QUIB_SOURCE_DIR "/tests/fixtures/layouts.%1.txt").arg(language);
+}
 
 // The class a component was made as: "TButton", "TForm4", "TMenuItem".
 QString KindOf(const TComponent* c)
@@ -154,9 +161,9 @@ const QString Header = QStringLiteral("# The screens' layouts as the program bui
                                       "# by tests/layout/tst_layouts.cpp. Bounds are left,top,width,height in the\n"
                                       "# parent's client area; a label's size follows its caption and font.\n");
 
-QStringList ReadFixture(QString* error)
+QStringList ReadFixture(const QString& path, QString* error)
 {
-    QFile file(FixturePath);
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         *error = file.errorString();
         return {};
@@ -168,9 +175,9 @@ QStringList ReadFixture(QString* error)
     return lines;
 }
 
-bool WriteFixture(const QStringList& lines)
+bool WriteFixture(const QString& path, const QStringList& lines)
 {
-    QFile file(FixturePath);
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return false;
     file.write((Header + lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
@@ -228,32 +235,50 @@ void CollectItems(const TComponent* owner, std::vector<const TMenuItem*>& out)
 
 class LayoutsTest : public QObject {
     Q_OBJECT
-private slots:
-    void cleanup() { EndTour(); }
+    static void Languages()
+    {
+        QTest::addColumn<QString>("language");
+        for (const QString& code : Language::Available())
+            QTest::newRow(qPrintable(code)) << code;
+    }
 
+private slots:
+    void cleanup()
+    {
+        EndTour();
+        Language::Use(Language::Russian);
+    }
+
+    void screensMatchTheGoldenDump_data() { Languages(); }
     void screensMatchTheGoldenDump()
     {
+        QFETCH(QString, language);
+        Language::Use(language);
+        const QString fixture = FixturePath(language);
         StartTour();
         const QStringList live = LayoutDump();
         QCOMPARE(Application->Forms().size(), size_t(13));
         if (qEnvironmentVariableIsSet("QUIB_WRITE_LAYOUTS")) {
-            QVERIFY2(WriteFixture(live), qPrintable(FixturePath));
-            qInfo("wrote %s", qPrintable(FixturePath));
+            QVERIFY2(WriteFixture(fixture, live), qPrintable(fixture));
+            qInfo("wrote %s", qPrintable(fixture));
             return;
         }
         QString error;
-        const QStringList golden = ReadFixture(&error);
-        QVERIFY2(error.isEmpty(), qPrintable(FixturePath + QStringLiteral(": ") + error));
+        const QStringList golden = ReadFixture(fixture, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(fixture + QStringLiteral(": ") + error));
         if (golden != live)
             QFAIL(qPrintable(QStringLiteral("the layouts differ from %1 (- fixture, + live; after a deliberate "
                                             "change run `make layouts`):\n%2")
-                                 .arg(FixturePath, LineDiff(golden, live))));
+                                 .arg(fixture, LineDiff(golden, live))));
     }
 
     // The dump reads the controls; what the user sees is their widgets. The
     // two must agree at creation and after each screen has been shown.
+    void everyWidgetSitsWhereItsControlSays_data() { Languages(); }
     void everyWidgetSitsWhereItsControlSays()
     {
+        QFETCH(QString, language);
+        Language::Use(language);
         BoxDismisser boxes; // a cue that cannot play on some screen's activation
         StartTour();
         auto check = [](const TForm* f, const char* when) {

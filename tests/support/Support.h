@@ -5,6 +5,7 @@
 // which ends the process it runs in).
 
 #include "shell/Application.h"
+#include "shell/Language.h"
 #include "shell/Menus.h"
 #include "shell/StandardControls.h"
 #include "shell/Timer.h"
@@ -83,14 +84,17 @@ ChildResult RunChild(const QString& name, const QStringList& extraEnv = {}, int 
 // Runs the child scenario named in QUIB_CHILD, if any; otherwise the tests.
 int RunTestsOrChild(QObject* testObject, int argc, char** argv);
 
-// The test object and the platform go first, then the process ends as the
-// program does, past the static destructors (see EndProcess).
+// The tests speak Russian, the program's own language, whatever the
+// machine's locale, unless one says otherwise. The test object and the
+// platform go first, then the process ends as the program does, past the
+// static destructors (see EndProcess).
 #define QUIB_TEST_MAIN(TestClass)                                                                                      \
     int main(int argc, char** argv)                                                                                    \
     {                                                                                                                  \
         int exitCode = 0;                                                                                              \
         {                                                                                                              \
             QApplication app(argc, argv);                                                                              \
+            Language::Use(Language::Russian); /* whatever the machine's locale; a test may switch */                    \
             TestClass tc;                                                                                              \
             exitCode = RunTestsOrChild(&tc, argc, argv);                                                               \
         }                                                                                                              \
