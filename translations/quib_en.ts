@@ -199,11 +199,11 @@
     </message>
     <message>
         <source>Краткий словарь программера</source>
-        <translation>A Coder&apos;s Pocket Dictionary</translation>
+        <translation>A Concise Coder&apos;s Dictionary</translation>
     </message>
     <message>
         <source>Как правильно мучить Windows95</source>
-        <translation>How to Torture Windows95 Properly</translation>
+        <translation>How to Torment Windows95 Properly</translation>
     </message>
     <message>
         <source>Windows95 и секс по телефону</source>
@@ -211,15 +211,15 @@
     </message>
     <message>
         <source>НАБЛЮДЕНИЕ ОПЫТНОГО ПОЛЬЗОВАТЕЛЯ.</source>
-        <translation>AN EXPERIENCED USER'S OBSERVATION.</translation>
+        <translation>OBSERVATIONS OF AN EXPERIENCED USER.</translation>
     </message>
     <message>
         <source>Диалог или &quot;Из-за чего спиваются SysOpы&quot;</source>
-        <translation>A Dialogue, or &quot;What Drives SysOps to Drink&quot;</translation>
+        <translation>Dialogue, or &quot;What Drives SysOps to Drink&quot;</translation>
     </message>
     <message>
         <source>Единый Cтандаpт Hа Cовкового Cиcопа. </source>
-        <translation>The Unified Standard 0f the Sovok Sys0p. </translation>
+        <translation>Unified 5tandard F0r The S0viet-Issue Sys0p. </translation>
     </message>
     <message>
         <source>Вредные советы</source>
@@ -233,6 +233,10 @@
         <source>About</source>
         <translation>About</translation>
     </message>
+    <message>
+        <source>Единый Стандарт На Совкового Сисопа.</source>
+        <translation>Unified Standard For The Soviet-Issue Sysop.</translation>
+    </message>
 </context>
 <context>
     <name>Form5</name>
@@ -243,10 +247,6 @@
     <message>
         <source>Картинка: унитаз в кафельной кабинке</source>
         <translation>Picture: a toilet in a tiled cubicle</translation>
-    </message>
-    <message>
-        <source>Картинка: фотоколлаж с надписью</source>
-        <translation>Picture: a photo collage with a caption</translation>
     </message>
     <message>
         <source>Картинка: суровый Дед Мороз</source>
@@ -268,6 +268,10 @@
         <source>&lt;---- Назад!!!</source>
         <translation>&lt;---- Back!!!</translation>
     </message>
+    <message>
+        <source>Картинка: фотоколлаж «Вот так мы отдыхали!»</source>
+        <translation>Picture: the photo collage “What a holiday we had!”</translation>
+    </message>
 </context>
 <context>
     <name>Form6</name>
@@ -283,12 +287,12 @@
 <context>
     <name>Form7</name>
     <message>
-        <source>Фотоколлаж с надписью</source>
-        <translation>A photo collage with a caption</translation>
-    </message>
-    <message>
         <source>Ok</source>
         <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Фотоколлаж с надписью «Вот так мы отдыхали!»</source>
+        <translation>A photo collage captioned “What a holiday we had!”</translation>
     </message>
 </context>
 <context>

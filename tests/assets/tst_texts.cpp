@@ -23,6 +23,8 @@ private slots:
 
     void textMatchesItsFigures_data();
     void textMatchesItsFigures();
+    void englishTextMatchesItsFigures_data();
+    void englishTextMatchesItsFigures();
     void codePageTableAgreesWithTheSystemConverter();
     void linesEndAtCrLf_data();
     void linesEndAtCrLf();
@@ -83,6 +85,46 @@ void TextsTest::codePageTableAgreesWithTheSystemConverter()
                                 .arg(b, 2, 16)
                                 .arg(got[b].unicode(), 4, 16, QLatin1Char('0'))
                                 .arg(expected[b].unicode(), 4, 16, QLatin1Char('0'))));
+}
+
+void TextsTest::englishTextMatchesItsFigures_data()
+{
+    textMatchesItsFigures_data();
+}
+
+// The English translation of each text, as it lies beside the Russian one:
+// the same stored form (Windows-1251, CR LF), no Cyrillic letter left, and
+// the figures of its own that its lines were broken to.
+void TextsTest::englishTextMatchesItsFigures()
+{
+    QFETCH(int, n);
+    const TextPanel::Figures& t = TextPanels()[n - 1].english;
+    QFile file(QStringLiteral(QUIB_SOURCE_DIR "/assets/texts/en/") + TextPanels()[n - 1].file);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QByteArray raw = file.readAll();
+    QVERIFY(raw.endsWith("\r\n"));
+    QVERIFY2(!raw.contains("\r\r") && raw.count('\r') == raw.count('\n'), "lone CR or LF");
+
+    const QStringList stored = FromWindows1251(raw.chopped(2)).split(QStringLiteral("\r\n"));
+    int gotEmpty = 0, gotLongest = 0, gotCharacters = 0, gotTrailing = 0;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const QString& line = stored[i];
+        for (QChar c : line)
+            QVERIFY2(c.script() != QChar::Script_Cyrillic && c.category() != QChar::Other_Control,
+                     qPrintable(QStringLiteral("line %1: U+%2").arg(i + 1).arg(c.unicode(), 4, 16, QLatin1Char('0'))));
+        gotEmpty += line.isEmpty();
+        gotLongest = std::max(gotLongest, int(line.size()));
+        gotCharacters += line.size();
+        gotTrailing += line.endsWith(u' ');
+    }
+    QCOMPARE(stored.size(), t.lines);
+    QCOMPARE(gotEmpty, t.emptyLines);
+    QCOMPARE(gotLongest, t.longest);
+    QCOMPARE(gotCharacters, t.characters);
+    QCOMPARE(gotTrailing, t.trailingSpace);
+    QCOMPARE(stored.last().isEmpty(), t.endsEmpty);
+    if (!t.title.isEmpty())
+        QCOMPARE(stored.first(), t.title);
 }
 
 void TextsTest::textMatchesItsFigures_data()

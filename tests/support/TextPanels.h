@@ -31,6 +31,17 @@ struct TextPanel {
     // What a screen reader calls the panel where the title will not do;
     // empty for the others.
     QString spoken;
+    // The English text's own figures, as above: a translation has lines of
+    // its own, broken for the same memo.
+    struct Figures {
+        QString title;
+        int lines;
+        int emptyLines;
+        int longest;
+        int characters;
+        int trailingSpace;
+        bool endsEmpty;
+    } english;
 
     // Its controls on the gallery screen (Form4 must exist); a name that
     // leads nowhere stops the test with that name.
