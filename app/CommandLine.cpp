@@ -148,12 +148,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
             return line;
         } else if (arg == "--minimized" || arg == "--maximized") {
             if (!launch.empty() && launch != arg)
-                return WrongUsage("options " + InApostrophes(launch) + " and " + InApostrophes(arg) + " exclude each other");
+                return WrongUsage("options " + InApostrophes(launch) + " and " + InApostrophes(arg)
+                                  + " exclude each other");
             launch = arg;
             line.launchState = arg == "--minimized" ? wsMinimized : wsMaximized;
         } else if (arg == "--set-password" || arg == "--reset-password") {
             if (!command.empty() && command != arg)
-                return WrongUsage("options " + InApostrophes(command) + " and " + InApostrophes(arg) + " exclude each other");
+                return WrongUsage("options " + InApostrophes(command) + " and " + InApostrophes(arg)
+                                  + " exclude each other");
             command = arg;
             line.action = arg == "--set-password" ? CommandLine::SetPassword : CommandLine::ResetPassword;
         } else if (IsStyleOption(arg)) {
@@ -170,8 +172,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
             }
             line.language = code;
             if (!Language::IsAvailable(QString::fromStdString(line.language)))
-                return WrongUsage("unknown language " + InApostrophes(code) + " for '--language'; the languages are: "
-                                  + Languages());
+                return WrongUsage("unknown language " + InApostrophes(code)
+                                  + " for '--language'; the languages are: " + Languages());
         } else if (const int length = QtOptionLength(arg)) {
             if (i + length > argc)
                 return WrongUsage("option " + InApostrophes(arg) + " requires an argument");
@@ -182,7 +184,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
     }
     // A pass-word command starts nothing, so there is no screen to show.
     if (!command.empty() && !launch.empty())
-        return WrongUsage("options " + InApostrophes(command) + " and " + InApostrophes(launch) + " exclude each other");
+        return WrongUsage("options " + InApostrophes(command) + " and " + InApostrophes(launch)
+                          + " exclude each other");
     return line;
 }
 
