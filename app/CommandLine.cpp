@@ -100,7 +100,10 @@ std::string Printable(std::string_view arg)
     return out;
 }
 
-std::string Quoted(std::string_view s)
+// A name in a message on the terminal, between ASCII apostrophes as GNU
+// programs put it (the screens' messages use the language's own quotation
+// marks: shell/Quoted.h).
+std::string InApostrophes(std::string_view s)
 {
     return "'" + Printable(s) + "'";
 }
@@ -123,8 +126,10 @@ CommandLine WrongUsage(std::string fault)
 
 CommandLine ParseCommandLine(int argc, const char* const* argv)
 {
-    // Read in order, as GNU programs do: --help answers unless something
-    // wrong came before it.
+    // Read in order, as GNU programs do: the first --help or --version
+    // answers at once, unless an argument before it was already found wrong.
+    // A pass-word command and a launch state clash only once every argument
+    // is read, so --help after both of them still answers.
     CommandLine line;
     std::string_view command; // --set-password or --reset-password, as given
     std::string_view launch; // --minimized or --maximized, as given
@@ -132,7 +137,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-")
-            return WrongUsage("extra operand " + Quoted(arg));
+            return WrongUsage("extra operand " + InApostrophes(arg));
         if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -143,16 +148,18 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
             return line;
         } else if (arg == "--minimized" || arg == "--maximized") {
             if (!launch.empty() && launch != arg)
-                return WrongUsage("options " + Quoted(launch) + " and " + Quoted(arg) + " exclude each other");
+                return WrongUsage("options " + InApostrophes(launch) + " and " + InApostrophes(arg)
+                                  + " exclude each other");
             launch = arg;
             line.launchState = arg == "--minimized" ? wsMinimized : wsMaximized;
         } else if (arg == "--set-password" || arg == "--reset-password") {
             if (!command.empty() && command != arg)
-                return WrongUsage("options " + Quoted(command) + " and " + Quoted(arg) + " exclude each other");
+                return WrongUsage("options " + InApostrophes(command) + " and " + InApostrophes(arg)
+                                  + " exclude each other");
             command = arg;
             line.action = arg == "--set-password" ? CommandLine::SetPassword : CommandLine::ResetPassword;
         } else if (IsStyleOption(arg)) {
-            return WrongUsage("option " + Quoted(arg)
+            return WrongUsage("option " + InApostrophes(arg)
                               + " is not taken: Quib draws its screens in a classic style of its own");
         } else if (arg == "--language" || arg.substr(0, 11) == "--language=") {
             std::string_view code;
@@ -165,19 +172,20 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
             }
             line.language = code;
             if (!Language::IsAvailable(QString::fromStdString(line.language)))
-                return WrongUsage("unknown language " + Quoted(code) + " for '--language'; the languages are: "
-                                  + Languages());
+                return WrongUsage("unknown language " + InApostrophes(code)
+                                  + " for '--language'; the languages are: " + Languages());
         } else if (const int length = QtOptionLength(arg)) {
             if (i + length > argc)
-                return WrongUsage("option " + Quoted(arg) + " requires an argument");
+                return WrongUsage("option " + InApostrophes(arg) + " requires an argument");
             i += length - 1;
         } else {
-            return WrongUsage("unrecognized option " + Quoted(arg));
+            return WrongUsage("unrecognized option " + InApostrophes(arg));
         }
     }
     // A pass-word command starts nothing, so there is no screen to show.
     if (!command.empty() && !launch.empty())
-        return WrongUsage("options " + Quoted(command) + " and " + Quoted(launch) + " exclude each other");
+        return WrongUsage("options " + InApostrophes(command) + " and " + InApostrophes(launch)
+                          + " exclude each other");
     return line;
 }
 

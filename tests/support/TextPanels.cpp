@@ -1,7 +1,7 @@
 #include "support/TextPanels.h"
 
 #include "screens/Unit4.h"
-#include "support/Kit.h"
+#include "support/Support.h"
 
 #include <algorithm>
 

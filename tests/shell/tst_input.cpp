@@ -1,0 +1,140 @@
+// Controls in use on small screens of the test's own: the tab order, focus
+// given back, what a read-only memo, an edit field and a focused button take
+// from the keyboard, and hints.
+
+#include "support/SmallScreens.h"
+#include "support/Support.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyle>
+
+class InputTest : public SmallScreensFixture {
+    Q_OBJECT
+private slots:
+    void tabOrderVisitsPanelChildrenAtThePanelsPlaceAndWraps()
+    {
+        auto* s = new Screen(QStringLiteral("S"), bsDialog, 300, 200);
+        auto* last = new TButton(s, s, {.Name = QStringLiteral("Last"), .Left = 200, .TabOrder = 2});
+        auto* panel = new TPanel(
+            s, s, {.Name = QStringLiteral("Panel1"), .Left = 0, .Top = 40, .Width = 150, .Height = 100, .TabOrder = 1});
+        auto* inner2 = new TButton(s, panel, {.Name = QStringLiteral("Inner2"), .Left = 5, .Top = 40, .TabOrder = 1});
+        auto* inner1 = new TMemo(s, panel,
+                                 {.Name = QStringLiteral("Inner1"),
+                                  .Left = 5,
+                                  .Top = 5,
+                                  .Width = 60,
+                                  .Height = 30,
+                                  .TabOrder = 0,
+                                  .ReadOnly = true});
+        auto* edit = new TEdit(s, s, {.Name = QStringLiteral("Edit1"), .TabOrder = 0});
+        s->Show();
+        QTRY_VERIFY(edit->Focused()); // the first tab stop, the first time
+        QList<QWidget*> visited;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget();
+        }
+        QCOMPARE(
+            visited,
+            (QList<QWidget*>{inner1->Widget(), inner2->Widget(), last->Widget(), edit->Widget(), inner1->Widget()}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), edit->Widget());
+        // A hidden panel's children take no focus.
+        panel->Hide();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), last->Widget());
+    }
+
+    void focusReturnsToTheControlThatHadIt()
+    {
+        Screen *a = nullptr, *b = nullptr;
+        Application->CreateForm(a);
+        Application->CreateForm(b);
+        new TButton(a, a, {.Name = QStringLiteral("First")});
+        auto* second = new TButton(a, a, {.Name = QStringLiteral("Second"), .Top = 30});
+        a->Show();
+        second->SetFocus();
+        b->Show();
+        a->Hide();
+        a->Show();
+        QTRY_VERIFY(second->Focused());
+    }
+
+    void readOnlyMemoTakesFocusButKeepsItsText()
+    {
+        Screen* s = nullptr;
+        Application->CreateForm(s);
+        auto* memo = new TMemo(s, s,
+                               {.Name = QStringLiteral("Memo1"),
+                                .Width = 150,
+                                .Height = 80,
+                                .Lines = {QStringLiteral("Привет! "), QStringLiteral("")},
+                                .ReadOnly = true});
+        s->Show();
+        QTRY_VERIFY(memo->Focused());
+        auto* edit = qobject_cast<QPlainTextEdit*>(memo->Widget());
+        TypeText(edit, QStringLiteral("ой"));
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->toPlainText(), QStringLiteral("Привет! \n\n"));
+        QCOMPARE(memo->Text(), QStringLiteral("Привет! \r\n\r\n"));
+        QVERIFY(edit->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    }
+
+    void editTakesAtMostMaxLengthAndMasksWithStars()
+    {
+        Screen* s = nullptr;
+        Application->CreateForm(s);
+        auto* edit =
+            new TEdit(s, s, {.Name = QStringLiteral("Edit1"), .MaxLength = 20, .PasswordChar = QLatin1Char('*')});
+        s->Show();
+        auto* line = qobject_cast<QLineEdit*>(edit->Widget());
+        TypeText(line, QStringLiteral("абвгдеёжзийклмнопрстуф"));
+        QCOMPARE(edit->Text().size(), 20);
+        QCOMPARE(line->echoMode(), QLineEdit::Password);
+        QCOMPARE(line->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, line), int('*'));
+    }
+
+    void focusedButtonIsClickedBySpaceAndEnterButNotEsc_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 1;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << 1;
+        QTest::newRow("Space") << int(Qt::Key_Space) << 1;
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << 0;
+    }
+    void focusedButtonIsClickedBySpaceAndEnterButNotEsc()
+    {
+        QFETCH(int, key);
+        QFETCH(int, clicks);
+        Screen* s = nullptr;
+        Application->CreateForm(s);
+        auto* button = new TButton(s, s, {.Name = QStringLiteral("Button1"), .Caption = QStringLiteral("Ok")});
+        int clicked = 0;
+        button->OnClick = [&](TObject*) { ++clicked; };
+        s->Show();
+        QTest::keyClick(button->Widget(), Qt::Key(key));
+        QCOMPARE(clicked, clicks);
+        QVERIFY(s->Window()->isVisible());
+    }
+
+    void hintShowsOnlyWhenInForceAndNotEmpty()
+    {
+        Screen* s = nullptr;
+        Application->CreateForm(s);
+        auto* with =
+            new TButton(s, s, {.Name = QStringLiteral("With"), .Hint = QStringLiteral("Подсказка "), .ShowHint = true});
+        auto* parentOff = new TButton(s, s, {.Name = QStringLiteral("ParentOff"), .Hint = QStringLiteral("Не видна")});
+        auto* empty = new TButton(s, s, {.Name = QStringLiteral("Empty"), .ShowHint = true});
+        QCOMPARE(with->Widget()->toolTip(), QStringLiteral("Подсказка "));
+        QCOMPARE(with->Widget()->toolTipDuration(), 2500);
+        QVERIFY(parentOff->Widget()->toolTip().isEmpty());
+        QVERIFY(empty->Widget()->toolTip().isEmpty());
+        QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
+    }
+};
+
+QUIB_TEST_MAIN(InputTest)
+#include "tst_input.moc"
