@@ -121,20 +121,6 @@ QProcessEnvironment Environment(const QString& configHome, const QStringList& se
     return env;
 }
 
-// The program has made its platform and catches SIGTERM, its log-off notice.
-bool Started(qint64 pid)
-{
-    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!maps.open(QIODevice::ReadOnly) || !status.open(QIODevice::ReadOnly))
-        return false;
-    if (!maps.readAll().contains("libqoffscreen.so"))
-        return false;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("SigCgt:"))
-            return line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (SIGTERM - 1));
-    return false;
-}
 
 } // namespace
 
@@ -250,7 +236,7 @@ private slots:
         quib.setWorkingDirectory(QStringLiteral(QUIB_BUILD_DIR));
         quib.start(Quib, args);
         QVERIFY(quib.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(Started(quib.processId()) || quib.state() == QProcess::NotRunning, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(ProgramStarted(quib.processId()) || quib.state() == QProcess::NotRunning, 30000);
         QVERIFY2(quib.state() == QProcess::Running, quib.readAllStandardError().constData());
         ::kill(pid_t(quib.processId()), SIGTERM);
         QVERIFY(quib.waitForFinished(30000));

@@ -14,6 +14,33 @@
 
 #include <utility>
 
+namespace {
+
+// A stored text's figures against those its panel was laid out for; on a
+// difference, says which figure and fails.
+bool SameFigures(const QStringList& stored, const TextPanel::Figures& want)
+{
+    TextPanel::Figures got{.lines = int(stored.size()), .emptyLines = 0, .longest = 0, .characters = 0,
+                           .trailingSpace = 0, .endsEmpty = stored.last().isEmpty()};
+    for (const QString& line : stored) {
+        got.emptyLines += line.isEmpty();
+        got.longest = std::max(got.longest, int(line.size()));
+        got.characters += line.size();
+        got.trailingSpace += line.endsWith(u' ');
+    }
+    const auto same = [](int actual, int expected, const char* figure) {
+        if (actual != expected)
+            qWarning("%s: %d, expected %d", figure, actual, expected);
+        return actual == expected;
+    };
+    return same(got.lines, want.lines, "lines") & same(got.emptyLines, want.emptyLines, "empty lines")
+        & same(got.longest, want.longest, "longest line") & same(got.characters, want.characters, "characters")
+        & same(got.trailingSpace, want.trailingSpace, "lines ending in a space")
+        & same(got.endsEmpty, want.endsEmpty, "ends with an empty line");
+}
+
+} // namespace
+
 class TextsTest : public QObject {
     Q_OBJECT
 
@@ -106,23 +133,11 @@ void TextsTest::englishTextMatchesItsFigures()
     QVERIFY2(!raw.contains("\r\r") && raw.count('\r') == raw.count('\n'), "lone CR or LF");
 
     const QStringList stored = FromWindows1251(raw.chopped(2)).split(QStringLiteral("\r\n"));
-    int gotEmpty = 0, gotLongest = 0, gotCharacters = 0, gotTrailing = 0;
-    for (qsizetype i = 0; i < stored.size(); ++i) {
-        const QString& line = stored[i];
-        for (QChar c : line)
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        for (QChar c : stored[i])
             QVERIFY2(c.script() != QChar::Script_Cyrillic && c.category() != QChar::Other_Control,
                      qPrintable(QStringLiteral("line %1: U+%2").arg(i + 1).arg(c.unicode(), 4, 16, QLatin1Char('0'))));
-        gotEmpty += line.isEmpty();
-        gotLongest = std::max(gotLongest, int(line.size()));
-        gotCharacters += line.size();
-        gotTrailing += line.endsWith(u' ');
-    }
-    QCOMPARE(stored.size(), t.lines);
-    QCOMPARE(gotEmpty, t.emptyLines);
-    QCOMPARE(gotLongest, t.longest);
-    QCOMPARE(gotCharacters, t.characters);
-    QCOMPARE(gotTrailing, t.trailingSpace);
-    QCOMPARE(stored.last().isEmpty(), t.endsEmpty);
+    QVERIFY(SameFigures(stored, t));
     if (!t.title.isEmpty())
         QCOMPARE(stored.first(), t.title);
 }
@@ -160,7 +175,6 @@ void TextsTest::textMatchesItsFigures()
     QVERIFY(!decode.hasError());
     const QStringList stored = text.chopped(2).split(QStringLiteral("\r\n"));
 
-    int gotEmpty = 0, gotLongest = 0, gotCharacters = 0, gotTrailing = 0;
     for (qsizetype i = 0; i < stored.size(); ++i) {
         const QString& line = stored[i];
         const QString where = QStringLiteral("line %1").arg(i + 1);
@@ -169,18 +183,9 @@ void TextsTest::textMatchesItsFigures()
                      qPrintable(where + QStringLiteral(": U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0'))));
         QVERIFY2(!line.endsWith(QLatin1String("  ")), qPrintable(where + QStringLiteral(" ends in several spaces")));
         QVERIFY2(line.isEmpty() || !line.trimmed().isEmpty(), qPrintable(where + QStringLiteral(" is spaces only")));
-        gotEmpty += line.isEmpty();
-        gotLongest = std::max(gotLongest, int(line.size()));
-        gotCharacters += line.size();
-        gotTrailing += line.endsWith(u' ');
     }
-    QCOMPARE(stored.size(), t.lines);
-    QCOMPARE(gotEmpty, t.emptyLines);
-    QCOMPARE(gotLongest, t.longest);
-    QCOMPARE(gotCharacters, t.characters);
-    QCOMPARE(gotTrailing, t.trailingSpace);
     // Texts 1 and 5 close with an empty stored line.
-    QCOMPARE(stored.last().isEmpty(), t.endsEmpty);
+    QVERIFY(SameFigures(stored, {title, t.lines, t.emptyLines, t.longest, t.characters, t.trailingSpace, t.endsEmpty}));
 
     // The program reads the same lines into the panel's memo.
     QCOMPARE(GalleryText(n), stored);

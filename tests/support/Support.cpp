@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <csignal>
 #include <cstdio>
 
 TraceRecorder::TraceRecorder()
@@ -270,4 +271,18 @@ QString FocusName()
 {
     QWidget* w = QApplication::focusWidget();
     return w ? w->objectName() : QString();
+}
+
+bool ProgramStarted(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly) || !status.open(QIODevice::ReadOnly))
+        return false;
+    if (!maps.readAll().contains("libqoffscreen.so"))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (SIGTERM - 1));
+    return false;
 }

@@ -131,6 +131,11 @@ ChildResult RunChild(const QString& name, const QStringList& extraEnv = {}, int 
 // Runs the child scenario named in QUIB_CHILD, if any; otherwise the tests.
 int RunTestsOrChild(QObject* testObject, int argc, char** argv);
 
+// The real program, started as process pid, has made its platform (the
+// offscreen plugin is loaded) and set up its exit path for log-off (it
+// catches SIGTERM): it is running, past every check made before a window.
+bool ProgramStarted(qint64 pid);
+
 // The tests speak Russian, the program's own language, whatever the
 // machine's locale, unless one says otherwise. The test object and the
 // platform go first, then the process ends as the program does, past the
