@@ -6,7 +6,9 @@
 // show the splash: one borderless 399 x 397 window that reads the same JPEG
 // from the same resources and decodes it in its first paint with libjpeg
 // directly, with the settings the program uses, into the same 24-bit image.
-// All three are this executable, so they load the same libraries. Each run
+// The English start-up (its translator installed, its twins of the texts and
+// pictures picked) against the floor that shows the splash the English
+// edition shows. All of them are this executable, so they load the same libraries. Each run
 // is a fresh process; the clock runs from starting it until it reports that
 // its first paint is done. Also its peak memory.
 //
@@ -30,10 +32,12 @@
 #include "screens/Screens.h"
 #include "shell/Accessibility.h"
 #include "shell/Application.h"
+#include "shell/Language.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QPainter>
 #include <QProcess>
 #include <QTimer>
@@ -42,6 +46,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <sched.h>
 #include <unistd.h>
 #include <vector>
@@ -118,9 +123,16 @@ private:
     bool seen_ = false;
 };
 
-int RunProgram(int argc, char** argv)
+int RunProgram(int argc, char** argv, const QString& language)
 {
     QApplication platform(argc, argv);
+    Language::Use(language);
+    // A translation missing from the resources would measure the Russian
+    // start-up under the English line's name.
+    if (language != Language::Russian && !Language::Translating()) {
+        std::fprintf(stderr, "no translator for %s\n", qPrintable(language));
+        return 1;
+    }
     Application->Initialize();
     InstallAccessibility();
     Application->SetTitle(QStringLiteral("Quib"));
@@ -184,9 +196,13 @@ private:
     QImage picture_;
 };
 
-int RunFloor(int argc, char** argv)
+// In `language`'s edition the splash is its twin for that language, which
+// the resources hand out by the default locale; no translator, as a program
+// with no words of its own needs none.
+int RunFloor(int argc, char** argv, const QString& language)
 {
     QApplication platform(argc, argv);
+    QLocale::setDefault(QLocale(language));
     FloorSplash splash;
     PaintWatch watch;
     splash.installEventFilter(&watch);
@@ -252,22 +268,32 @@ int main(int argc, char** argv)
 {
     if (argc >= 3 && QByteArray(argv[1]) == "--child") {
         const QByteArray who = argv[2];
-        return who == "quib" ? RunProgram(argc, argv) : who == "floor" ? RunFloor(argc, argv) : RunBare(argc, argv);
+        const QString english = QStringLiteral("en");
+        if (who == "quib")
+            return RunProgram(argc, argv, Language::Russian);
+        if (who == "quib-en")
+            return RunProgram(argc, argv, english);
+        if (who == "floor")
+            return RunFloor(argc, argv, Language::Russian);
+        if (who == "floor-en")
+            return RunFloor(argc, argv, english);
+        return RunBare(argc, argv);
     }
 
     QCoreApplication app(argc, argv);
     const int runs = argc >= 2 ? std::max(1, atoi(argv[1])) : 11;
     const QByteArray platform =
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? QByteArray("default") : qgetenv("QT_QPA_PLATFORM");
-    const char* const who[] = {"quib", "bare", "floor"};
+    const char* const who[] = {"quib", "bare", "floor", "quib-en", "floor-en"};
+    constexpr int kinds = std::size(who);
     const int processor = BenchProcessor();
-    std::vector<double> ms[3];
-    std::vector<long> kb[3];
+    std::vector<double> ms[kinds];
+    std::vector<long> kb[kinds];
     for (int i = 0; i < runs; ++i) {
         // Interleaved, so a busy moment of the machine hurts all alike, and
         // each round starts with another, so none always follows the same.
-        for (int k = 0; k < 3; ++k) {
-            const int w = (i + k) % 3;
+        for (int k = 0; k < kinds; ++k) {
+            const int w = (i + k) % kinds;
             const Sample s = RunOnce(who[w], processor);
             if (s.peakKb == 0) {
                 std::fprintf(stderr, "a child did not report its first paint (%s)\n", who[w]);
@@ -278,6 +304,7 @@ int main(int argc, char** argv)
         }
     }
     const double q = Median(ms[0]), b = Median(ms[1]), f = Median(ms[2]);
+    const double qEn = Median(ms[3]), fEn = Median(ms[4]);
     const double qMb = Median(kb[0]) / 1024.0, bMb = Median(kb[1]) / 1024.0, fMb = Median(kb[2]) / 1024.0;
     const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
     std::printf("platform: %s; references: the bare Qt program, 13 windows x 10 children; the one-window floor, "
@@ -292,5 +319,8 @@ int main(int argc, char** argv)
                 "start -> splash painted, against the one-window floor", q, f, q / f, verdict(q / f <= 1.1));
     std::printf("%-54s %8.1f MB %9.1f MB   %+.1f MB: %s (floor + 3 MB)\n",
                 "peak RSS at that paint, against the one-window floor", qMb, fMb, qMb - fMb, verdict(qMb - fMb <= 3.0));
+    std::printf("%-54s %8.1f ms %9.1f ms   %.2fx: %s (floor x 1.1)\n",
+                "English: start -> splash painted, against its floor", qEn, fEn, qEn / fEn,
+                verdict(qEn / fEn <= 1.1));
     return 0;
 }

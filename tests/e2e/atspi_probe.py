@@ -6,7 +6,8 @@ screens and boxes at each step, the roles and names of the gate, the hall,
 the gallery with a text open and the picture menu, that no event from the
 pass word field carries a typed character, and that nothing hidden keeps the
 focus after a text panel closes. Prints ok:/FAIL: lines; exits 1 on a
-failure."""
+failure. It speaks the run's language (E2E_LANGUAGE): every caption and name
+it looks for is the program's own word for it (words.py)."""
 
 import os
 import subprocess
@@ -15,6 +16,8 @@ import time
 
 import pyatspi
 from gi.repository import GLib
+
+from words import say
 
 failures = 0
 
@@ -200,34 +203,37 @@ def main():
 
     # The gate: a dialog named by its caption; the prompt is the field's
     # label and the hint its description.
-    gate = screen(app, pyatspi.ROLE_DIALOG, "Проходная...")
+    gate_title = say("Form2", "Проходная...")
+    gate = screen(app, pyatspi.ROLE_DIALOG, gate_title)
     if gate is None:
         return 1
-    prompt = find(gate, pyatspi.ROLE_LABEL, "Введи секретный пароль...")
+    prompt_text = say("Form2", "Введи секретный пароль...")
+    hint = say("Form2", "И не смотри на меня так! ").strip()
+    prompt = find(gate, pyatspi.ROLE_LABEL, prompt_text)
     field = find(gate, pyatspi.ROLE_PASSWORD_TEXT)
     check(prompt is not None, "the gate's prompt is a label")
     if field is None:
         fail("the gate has no pass word field")
         return 1
-    check(field.name == "Введи секретный пароль...", "the field is named by the prompt (%r)" % field.name)
-    check(field.description == "И не смотри на меня так!", "the hint describes the field (%r)" % field.description)
+    check(field.name == prompt_text, "the field is named by the prompt (%r)" % field.name)
+    check(field.description == hint, "the hint describes the field (%r)" % field.description)
     check(any(same(t, prompt) for t in relation_targets(field, pyatspi.RELATION_LABELLED_BY)),
           "the field is labelled by the prompt")
     check(any(same(t, field) for t in relation_targets(prompt, pyatspi.RELATION_LABEL_FOR)) if prompt else False,
           "the prompt is the field's label")
-    for caption in ("Ok", "Cancel"):
+    for caption in (say("Form2", "Ok"), say("Form2", "Cancel")):
         check(find(gate, pyatspi.ROLE_PUSH_BUTTON, caption) is not None, "the gate's button %s" % caption)
-    check_windows(app, "at the gate", ["Проходная..."])
+    check_windows(app, "at the gate", [gate_title])
 
     # A wrong word: the greeting box (or, without a sound server, the box
     # that says so) beside the gate, captioned with the program's title.
     wait_for(lambda: has(field, pyatspi.STATE_FOCUSED), "the focus in the gate's field")
-    activate("Проходная...")
+    activate(gate_title)
     text = field.queryText()
     typed("wrong")
     wait_for(lambda: text.characterCount == 5, "the wrong word in the field")
     key("Return")
-    check_windows(app, "a box over the gate", ["Проходная...", "Quib"])
+    check_windows(app, "a box over the gate", [gate_title, "Quib"])
     # Its OK pressed through the bus: a key could reach the disabled gate
     # before the window manager has given the box the focus.
     box = wait_for(lambda: find(app, pyatspi.ROLE_ALERT, "Quib"), "the box")
@@ -235,15 +241,15 @@ def main():
     if ok_button is None:
         return 1
     press(ok_button)
-    check_windows(app, "the box dismissed", ["Проходная..."])
+    check_windows(app, "the box dismissed", [gate_title])
     wait_for(lambda: has(field, pyatspi.STATE_FOCUSED), "the focus back in the gate's field")
-    activate("Проходная...")
+    activate(gate_title)
     key("ctrl+a", "BackSpace")
     wait_for(lambda: text.characterCount == 0, "the field emptied")
 
     # Typing: every report of the field tells how many, never what.
     wait_for(lambda: has(field, pyatspi.STATE_FOCUSED), "the focus in the gate's field")
-    activate("Проходная...")
+    activate(gate_title)
     del events[:]
     word = os.environ["SHIPPED_WORD"]  # set by lib.sh
     typed(word + "x")
@@ -263,12 +269,14 @@ def main():
 
     # The right word opens the hall, a dialog.
     key("Return")
-    hall = screen(app, pyatspi.ROLE_DIALOG, "Прихожая...")
+    hall_title = say("Form3", "Прихожая...")
+    hall = screen(app, pyatspi.ROLE_DIALOG, hall_title)
     if hall is None:
         return 1
-    check_windows(app, "in the hall", ["Прихожая..."])
-    forward = find(hall, pyatspi.ROLE_PUSH_BUTTON, "Вперёд!!!")
-    check(forward is not None, "the hall's button Вперёд!!!")
+    check_windows(app, "in the hall", [hall_title])
+    forward_caption = say("Form3", "Вперёд!!!")
+    forward = find(hall, pyatspi.ROLE_PUSH_BUTTON, forward_caption)
+    check(forward is not None, "the hall's button %s" % forward_caption)
     unnamed = [n.getRoleName() for n in walk(hall) if has(n, pyatspi.STATE_SHOWING)
                and n.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TEXT, pyatspi.ROLE_LABEL)
                and not n.name.strip()]
@@ -278,24 +286,26 @@ def main():
     press(forward)
 
     # The gallery: a frame, its menus named by their captions.
-    gallery = screen(app, pyatspi.ROLE_FRAME, "Галерея...")
+    gallery_title = say("Form4", "Галерея...")
+    gallery = screen(app, pyatspi.ROLE_FRAME, gallery_title)
     if gallery is None:
         return 1
-    check_windows(app, "in the gallery", ["Галерея..."])
+    check_windows(app, "in the gallery", [gallery_title])
     bar = find(gallery, pyatspi.ROLE_MENU_BAR)
-    check(bar is not None and bar.name == "Галерея...", "the gallery's menu bar is named after it")
-    check(find(gallery, pyatspi.ROLE_LABEL, "Развлекись как следует!") is not None, "the gallery's label")
+    check(bar is not None and bar.name == gallery_title, "the gallery's menu bar is named after it")
+    check(find(gallery, pyatspi.ROLE_LABEL, say("Form4", "Развлекись как следует!")) is not None,
+          "the gallery's label")
     menus = {}
     for node in walk(bar) if bar else []:
         if node.getRole() in (pyatspi.ROLE_MENU, pyatspi.ROLE_POPUP_MENU, pyatspi.ROLE_MENU_ITEM):
             menus.setdefault(node.name, node)
-    for caption in ("Команды", "Картинки", "Тексты", "?"):
+    for caption in [say("Form4", c) for c in ("Команды", "Картинки", "Тексты")] + ["?"]:
         check(caption in menus, "the menu %s" % caption)
     popups = [n for n in walk(bar) if n.getRole() == pyatspi.ROLE_POPUP_MENU] if bar else []
     check(popups and all(p.name for p in popups), "every popup menu has a name %s" % [p.name for p in popups])
 
     # Text 8 opens in its panel, named by its menu caption.
-    title = "Как мир создавался"
+    title = say("Form4", "Как мир создавался")
     if title not in menus:
         return 1
     press(menus[title])
@@ -305,15 +315,16 @@ def main():
     memo = find(panel, pyatspi.ROLE_TEXT, title)
     check(memo is not None, "the text is named by its title")
     check(find(panel, pyatspi.ROLE_SCROLL_BAR, title) is not None, "its scroll bar is named after it")
-    button = find(panel, pyatspi.ROLE_PUSH_BUTTON, "Прочитал...")
-    check(button is not None, "the panel's button Прочитал...")
+    done = say("Form4", "Прочитал...")
+    button = find(panel, pyatspi.ROLE_PUSH_BUTTON, done)
+    check(button is not None, "the panel's button %s" % done)
     if button is None:
         return 1
 
     # Tab from the gallery itself reaches the panel's button; Space closes
     # the panel; the focus is then on the gallery, and nothing hidden is
     # focused.
-    activate("Галерея...")
+    activate(gallery_title)
     key("Tab")
     wait_for(lambda: has(button, pyatspi.STATE_FOCUSED), "the focus on the panel's button")
     key("space")
@@ -322,33 +333,46 @@ def main():
     stranded = focused_not_showing(app)
     check(not stranded, "nothing hidden keeps the focus %s" % [n.name for n in stranded])
     # With text 7 open, Tab from the gallery reaches its memo.
-    press(menus["Вредные советы"])
-    memo7 = screen(gallery, pyatspi.ROLE_TEXT, "Вредные советы")
+    # (Its memo is named by the text's first line, its title, which is its
+    # menu caption too.)
+    advice = say("Form4", "Вредные советы")
+    if advice not in menus:
+        fail("no menu entry %s" % advice)
+        return 1
+    press(menus[advice])
+    memo7 = screen(gallery, pyatspi.ROLE_TEXT, advice)
     key("Tab")
     if memo7:
         wait_for(lambda: has(memo7, pyatspi.STATE_FOCUSED), "the focus on text 7")
     check(not focused_not_showing(app), "still nothing hidden focused")
 
     # The picture menu: a dialog; the thumbnails named by what they show.
-    press(menus["Клевые картинки!"])
-    pictures = screen(app, pyatspi.ROLE_DIALOG, "Меню...")
+    cool = say("Form4", "Клевые картинки!")
+    if cool not in menus:
+        fail("no menu entry %s" % cool)
+        return 1
+    press(menus[cool])
+    pictures_title = say("Form5", "Меню...")
+    pictures = screen(app, pyatspi.ROLE_DIALOG, pictures_title)
     if pictures is None:
         return 1
-    check_windows(app, "at the picture menu", ["Меню..."])
-    thumbs = [n.name for n in walk(pictures) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON
-              and n.name.startswith("Картинка: ")]
-    check(len(set(thumbs)) == 6, "six thumbnails named after their pictures (%d)" % len(set(thumbs)))
-    check(find(pictures, pyatspi.ROLE_PUSH_BUTTON, "<---- Назад!!!") is not None, "the back button")
+    check_windows(app, "at the picture menu", [pictures_title])
+    names = {say("Form5", "Картинка: " + what) for what in (
+        "унитаз в кафельной кабинке", "фотоколлаж «Вот так мы отдыхали!»", "суровый Дед Мороз",
+        "дорожные знаки", "Дед Мороз у ёлки", "скелеты на носу затонувшего корабля")}
+    thumbs = {n.name for n in walk(pictures) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name in names}
+    check(thumbs == names, "six thumbnails named after their pictures (%d)" % len(thumbs))
+    check(find(pictures, pyatspi.ROLE_PUSH_BUTTON, say("Form5", "<---- Назад!!!")) is not None, "the back button")
     check(not focused_not_showing(app), "nothing hidden focused at the picture menu")
 
     # A viewer's picture is an image named after what it shows.
-    first = find(pictures, pyatspi.ROLE_PUSH_BUTTON, "Картинка: унитаз в кафельной кабинке")
+    first = find(pictures, pyatspi.ROLE_PUSH_BUTTON, say("Form5", "Картинка: унитаз в кафельной кабинке"))
     if first:
         press(first)
         viewer = screen(app, pyatspi.ROLE_FRAME, "Form6")
         check_windows(app, "in a viewer", ["Form6"])
         if viewer:
-            check(find(viewer, pyatspi.ROLE_IMAGE, "Унитаз в кафельной кабинке") is not None,
+            check(find(viewer, pyatspi.ROLE_IMAGE, say("Form6", "Унитаз в кафельной кабинке")) is not None,
                   "the viewer's picture is named after it")
     return 1 if failures else 0
 

@@ -20,6 +20,15 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+# The language of the run's program (E2E_LANGUAGE, Russian unless a run says
+# otherwise) and its screens' titles in it, taken from the words the program
+# itself speaks (words.py).
+export E2E_LANGUAGE=${E2E_LANGUAGE:-ru}
+say() { /usr/bin/python3 -S "$E2E_LIB/words.py" "$@"; }
+{ read -r GATE && read -r HALL && read -r GALLERY && read -r PICTURES; } < <(
+  say Form2 "Проходная..." Form3 "Прихожая..." Form4 "Галерея..." Form5 "Меню...")
+[ -n "${PICTURES:-}" ] || { echo "the screens' titles in $E2E_LANGUAGE are not known" >&2; exit 1; }
+
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
@@ -110,14 +119,14 @@ wm_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "win
 
 # Starts the program from its own folder (where its sounds are) with a
 # configuration folder of its own, so the shipped pass word holds; the
-# arguments after the program are its command line. It speaks Russian
-# (E2E_LANGUAGE=en for English), whatever the machine's locale.
+# arguments after the program are its command line. It speaks the run's
+# language, whatever the machine's locale.
 start_quib() {
   local quib=$1
   shift
   export XDG_CONFIG_HOME="$E2E_WORK/config"
   mkdir -p "$XDG_CONFIG_HOME"
-  (cd "$(dirname "$quib")" && QT_QPA_PLATFORM=xcb exec "$quib" --language "${E2E_LANGUAGE:-ru}" "$@") >"$E2E_WORK/quib.log" 2>&1 &
+  (cd "$(dirname "$quib")" && QT_QPA_PLATFORM=xcb exec "$quib" --language "$E2E_LANGUAGE" "$@") >"$E2E_WORK/quib.log" 2>&1 &
   QUIB_PID=$!
 }
 
@@ -345,9 +354,9 @@ expect_exit() {
 # the Ok button); fails unless the hall opens.
 to_the_hall() {
   start_quib "$QUIB"
-  window "Проходная..." 10 >/dev/null || fail "no gate"
-  focus_window "Проходная..."
+  window "$GATE" 10 >/dev/null || fail "no gate"
+  focus_window "$GATE"
   type_text "$SHIPPED_WORD"
   keys "$@"
-  window "Прихожая..." 5 >/dev/null || fail "no hall"
+  window "$HALL" 5 >/dev/null || fail "no hall"
 }
