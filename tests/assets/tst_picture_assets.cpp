@@ -1,7 +1,8 @@
 // The pictures compiled into Quib must have exactly the formats the screens
 // rely on: sizes, JPEG coding (JFIF 1.01, 96 dpi, scans, sampling), BMP and
 // ICO headers byte for byte, and the thumbnail frames whose key colour shapes
-// the picture buttons.
+// the picture buttons. The English twins of the pictures with words (in en/,
+// under the same names) stand in for them, so they obey the same rules.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -35,6 +36,11 @@ struct Expect {
 };
 
 const QString kDir = QStringLiteral(QUIB_SOURCE_DIR "/assets/pictures/");
+const QString kEnglish = QStringLiteral("en/");
+
+// The pictures that carry words, and the thumbnails that show those words.
+const QStringList kTwinned = {"splash.jpg", "form7.jpg",  "form9.jpg", "form10.jpg",
+                              "thumb2.bmp", "thumb4.bmp", "thumb5.bmp"};
 
 QByteArray readAll(const QString& name)
 {
@@ -184,6 +190,8 @@ class PictureAssets : public QObject {
 private slots:
     void fileFormat_data();
     void fileFormat();
+    void englishTwinHasOnlyOtherWords_data();
+    void englishTwinHasOnlyOtherWords();
     void noUnexpectedFiles();
 };
 
@@ -222,7 +230,7 @@ QMap<QString, Expect> PictureAssets::expectations()
         e.fileBytes = bytes;
         return e;
     };
-    return {
+    QMap<QString, Expect> all = {
         {"splash.jpg", jpeg(400, 400, 2, true)},
         {"form7.jpg", jpeg(525, 400, 2)},
         {"form8.jpg", jpeg(526, 480, 2)},
@@ -242,6 +250,13 @@ QMap<QString, Expect> PictureAssets::expectations()
         {"form3.ico", ico(32, 4, 766)},
         {"form4.ico", ico(48, 8, 3774)},
     };
+    for (const QString& name : kTwinned) {
+        Expect twin = all.value(name);
+        if (!twin.thumbOf.isEmpty())
+            twin.thumbOf = kEnglish + twin.thumbOf; // an English thumbnail shows the English picture
+        all.insert(kEnglish + name, twin);
+    }
+    return all;
 }
 
 void PictureAssets::fileFormat_data()
@@ -414,14 +429,49 @@ void PictureAssets::fileFormat()
     QVERIFY2(used.size() >= 3, qPrintable(QStringLiteral("only %1 colours used").arg(used.size())));
 }
 
+void PictureAssets::englishTwinHasOnlyOtherWords_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString& name : kTwinned)
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// A twin is its Russian picture with other words: some pixels must differ
+// (a copy would show the Russian words), but only a small share of them (the
+// words' place), or it is another picture under the twin's name.
+void PictureAssets::englishTwinHasOnlyOtherWords()
+{
+    QFETCH(QString, name);
+    const QImage ru = QImage::fromData(readAll(name)).convertToFormat(QImage::Format_RGB32);
+    const QImage en = QImage::fromData(readAll(kEnglish + name)).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!ru.isNull());
+    QVERIFY(!en.isNull());
+    QCOMPARE(en.size(), ru.size());
+    qint64 changed = 0;
+    for (int y = 0; y < ru.height(); ++y)
+        for (int x = 0; x < ru.width(); ++x) {
+            const QRgb a = ru.pixel(x, y), b = en.pixel(x, y);
+            if (qMax(qAbs(qRed(a) - qRed(b)), qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b)))) > 32)
+                ++changed;
+        }
+    const double share = double(changed) / (qint64(ru.width()) * ru.height());
+    QVERIFY2(changed > 0, "the English twin shows the Russian picture unchanged");
+    QVERIFY2(share < 0.15, qPrintable(QStringLiteral("%1% of the pixels differ").arg(share * 100, 0, 'f', 1)));
+}
+
 void PictureAssets::noUnexpectedFiles()
 {
     // Every file in the folder is compiled into the program, so each must be
-    // one the screens know about, and every one they know must be there.
-    const QStringList present = QDir(kDir).entryList(QDir::Files, QDir::Name);
+    // one the screens know about, and every one they know must be there; the
+    // same for the English twins.
     QStringList expected = expectations().keys();
     expected.sort();
+    QStringList present = QDir(kDir).entryList(QDir::Files, QDir::Name);
+    for (const QString& twin : QDir(kDir + kEnglish).entryList(QDir::Files, QDir::Name))
+        present << kEnglish + twin;
+    present.sort();
     QCOMPARE(present, expected);
+    QCOMPARE(QDir(kDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("en")});
 }
 
 QTEST_GUILESS_MAIN(PictureAssets)

@@ -284,7 +284,7 @@ void drawSanta(QPainter& p)
     toonShape(p, circle({372, 208}, 12), fur, 0.85);
 }
 
-void speechBubble(QPainter& p)
+void speechBubble(QPainter& p, Lang lang)
 {
     const QPainterPath bubble =
         ellipsePath(QRectF(232, 40, 172, 82)).united(polygonPath({{300, 112}, {326, 118}, {316, 168}}));
@@ -292,7 +292,8 @@ void speechBubble(QPainter& p)
     p.setBrush(QColor(0, 0, 30, 80));
     p.drawPath(bubble.translated(5, 5));
     outlined(p, bubble, QColor(255, 255, 245), kInk, kLine);
-    const QPainterPath text = fittedTextPath(font(Face::SansBold, 26), QStringLiteral("Хо-хо-хо!"), {318, 81}, 140);
+    const QString words = lang == Lang::Ru ? QStringLiteral("Хо-хо-хо!") : QStringLiteral("Ho-ho-ho!");
+    const QPainterPath text = fittedTextPath(font(Face::SansBold, 26), words, {318, 81}, 140);
     outlined(p, text, QColor(220, 30, 40), kInk, 2);
 }
 
@@ -309,7 +310,7 @@ void snowfall(QPainter& p, Rng& rng)
 
 } // namespace
 
-QImage drawCartoonSanta()
+QImage drawCartoonSanta(Lang lang)
 {
     QImage img = newCanvas(417, 606, Qt::white);
     QPainter p(&img);
@@ -323,7 +324,7 @@ QImage drawCartoonSanta()
     p.setBrush(QColor(80, 90, 150, 90));
     p.drawEllipse(QRectF(220, 480, 180, 30));
     drawSanta(p);
-    speechBubble(p);
+    speechBubble(p, lang);
     snowfall(p, rng);
     p.end();
     return img.convertToFormat(QImage::Format_RGB32);

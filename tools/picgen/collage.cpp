@@ -333,7 +333,7 @@ void pin(QPainter& p, const QImage& print, QPointF centre, qreal angle, const QC
 
 } // namespace
 
-QImage drawCollage()
+QImage drawCollage(Lang lang)
 {
     QImage img = newCanvas(525, 400, QColor(190, 140, 90));
     Rng rng(0xc011a9e);
@@ -365,8 +365,9 @@ QImage drawCollage()
     p.save();
     p.translate(262, 38);
     p.rotate(-2);
-    const QPainterPath caption =
-        fittedTextPath(font(Face::SansBold, 46), QStringLiteral("ВОТ ТАК МЫ ОТДЫХАЛИ!"), {0, 0}, 500);
+    const QString words =
+        lang == Lang::Ru ? QStringLiteral("ВОТ ТАК МЫ ОТДЫХАЛИ!") : QStringLiteral("WHAT A HOLIDAY WE HAD!");
+    const QPainterPath caption = fittedTextPath(font(Face::SansBold, 46), words, {0, 0}, 500);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 110));
     p.drawPath(caption.translated(4, 5));

@@ -1,8 +1,10 @@
 // picgen <output-dir> [icon-dir]
 //
 // Draws all of Quib's pictures and writes them in the exact formats the
-// program expects. The desktop-menu icons go to icon-dir, by default the
-// "icons" folder beside output-dir.
+// program expects. The pictures that carry words are drawn once more with
+// English words: those twins go to the "en" folder inside output-dir, under
+// the Russian pictures' names. The desktop-menu icons go to icon-dir, by
+// default the "icons" folder beside output-dir.
 #include "canvas.h"
 #include "encoders.h"
 #include "pictures.h"
@@ -50,37 +52,42 @@ int main(int argc, char** argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
     const QDir icons(argc == 3 ? QString::fromLocal8Bit(argv[2])
                                : QFileInfo(out.absolutePath()).dir().filePath("icons"));
-    if (!out.mkpath(".") || !icons.mkpath(".")) {
+    const QDir english(out.filePath("en"));
+    if (!out.mkpath(".") || !english.mkpath(".") || !icons.mkpath(".")) {
         std::fprintf(stderr, "picgen: cannot create the output folders\n");
         return 1;
     }
     if (!loadFonts())
         return 1;
 
-    save(out, "splash.jpg", encodeJpeg(drawSplash(), {true, true, 90}));
-
     // Some pictures are shown cropped at the bottom; their thumbnails show
     // only what the full-size view shows.
-    const QImage toilet = drawToiletCubicle();
-    const QImage collage = drawCollage();
-    const QImage frost = drawGrimFrost();
-    const QImage santa = drawCartoonSanta();
-    const QImage signs = drawRoadSigns();
-    const QImage sea = drawUnderwater();
-
-    save(out, "form6.bmp", encodeBmp(toilet));
-    save(out, "form7.jpg", encodeJpeg(collage, baseline420()));
-    save(out, "form8.jpg", encodeJpeg(frost, baseline420()));
-    save(out, "form9.jpg", encodeJpeg(santa, baseline420()));
-    save(out, "form10.jpg", encodeJpeg(signs, baseline444()));
-    save(out, "form11.jpg", encodeJpeg(sea, baseline444()));
-
     auto shown = [](const QImage& img, int rows) { return img.copy(0, 0, img.width(), rows); };
+
+    // The pictures with words, and the thumbnails that show those words.
+    auto saveWorded = [&](const QDir& dir, Lang lang) {
+        save(dir, "splash.jpg", encodeJpeg(drawSplash(lang), {true, true, 90}));
+        const QImage collage = drawCollage(lang);
+        const QImage santa = drawCartoonSanta(lang);
+        const QImage signs = drawRoadSigns(lang);
+        save(dir, "form7.jpg", encodeJpeg(collage, baseline420()));
+        save(dir, "form9.jpg", encodeJpeg(santa, baseline420()));
+        save(dir, "form10.jpg", encodeJpeg(signs, baseline444()));
+        save(dir, "thumb2.bmp", encodeBmp(makeThumbnail(collage, ThumbKey::LeftCorner)));
+        save(dir, "thumb4.bmp", encodeBmp(makeThumbnail(signs, ThumbKey::BottomTwoRows)));
+        save(dir, "thumb5.bmp", encodeBmp(makeThumbnail(shown(santa, 537), ThumbKey::BottomRow)));
+    };
+    saveWorded(out, Lang::Ru);
+    saveWorded(english, Lang::En);
+
+    const QImage toilet = drawToiletCubicle();
+    const QImage frost = drawGrimFrost();
+    const QImage sea = drawUnderwater();
+    save(out, "form6.bmp", encodeBmp(toilet));
+    save(out, "form8.jpg", encodeJpeg(frost, baseline420()));
+    save(out, "form11.jpg", encodeJpeg(sea, baseline444()));
     save(out, "thumb1.bmp", encodeBmp(makeThumbnail(shown(toilet, 489), ThumbKey::BottomTwoRows)));
-    save(out, "thumb2.bmp", encodeBmp(makeThumbnail(collage, ThumbKey::LeftCorner)));
     save(out, "thumb3.bmp", encodeBmp(makeThumbnail(frost, ThumbKey::LeftCorner)));
-    save(out, "thumb4.bmp", encodeBmp(makeThumbnail(signs, ThumbKey::BottomTwoRows)));
-    save(out, "thumb5.bmp", encodeBmp(makeThumbnail(shown(santa, 537), ThumbKey::BottomRow)));
     save(out, "thumb6.bmp", encodeBmp(makeThumbnail(shown(sea, 449), ThumbKey::BottomTwoRows)));
 
     save(out, "about.bmp", encodeBmp(drawAbout()));

@@ -6,12 +6,16 @@
 
 namespace picgen {
 
-QImage drawSplash(); // 400 x 400 title card
+// The language of the words a picture carries. The Russian pictures are the
+// originals; an English one is the same artwork with its words in English.
+enum class Lang { Ru, En };
+
+QImage drawSplash(Lang lang); // 400 x 400 title card
 QImage drawToiletCubicle(); // 387 x 512
-QImage drawCollage(); // 525 x 400
+QImage drawCollage(Lang lang); // 525 x 400
 QImage drawGrimFrost(); // 526 x 480, painted
-QImage drawCartoonSanta(); // 417 x 606
-QImage drawRoadSigns(); // 600 x 733
+QImage drawCartoonSanta(Lang lang); // 417 x 606
+QImage drawRoadSigns(Lang lang); // 600 x 733
 QImage drawUnderwater(); // 600 x 450
 QImage drawAbout(); // 100 x 50
 

@@ -393,40 +393,46 @@ void food(QPainter& p)
     p.drawPath(polygonPath({{8.5, 4}, {8.5, -22}, {16, -14}, {15, 4}}));
 }
 
-struct Cell {
-    void (*draw)(QPainter&);
+struct Caption {
     const char* line1;
     const char* line2;
 };
 
+struct Cell {
+    void (*draw)(QPainter&);
+    Caption ru;
+    Caption en; // the same joke, made again for an English reader
+};
+
 // Captions are our own jokes on what each sign says.
 const Cell kCells[20] = {
-    {stopSign, "Приехали.", "Дальше пешком"},
-    {giveWay, "Пропусти всех,", "ты же не спешишь"},
-    {mainRoad, "Ты здесь главный", "(до первой тёщи)"},
-    {noEntry, "Въезд запрещён:", "тёща дома"},
-    {noVehicles, "Пустая тарелка:", "всё уже съели"},
-    {speedLimit, "Сорок градусов —", "не для водителя"},
-    {noOvertaking, "Красная машина", "всегда первая"},
-    {noStopping, "Не останавливайся", "на достигнутом"},
-    {crossing, "Зебра ушла,", "полоски остались"},
-    {children, "Дети!", "Прячь конфеты"},
-    {slippery, "Машина танцует.", "Не мешай ей"},
-    {dangerousCurve, "Жизнь делает", "крутой поворот"},
-    {roadWorks, "Копают.", "Всегда копают"},
-    {wildAnimals, "Лось тоже", "торопится"},
-    {bumpyRoad, "Держи зубы", "покрепче"},
-    {otherDanger, "Что-то не так,", "но что — не скажем"},
-    {straightOn, "Только вперёд!", "Назад — никак"},
-    {roundabout, "Карусель.", "Третий круг пошёл"},
-    {deadEnd, "Тупик. Зато", "без пробок"},
-    {food, "Самый нужный", "знак на свете"},
+    {stopSign, {"Приехали.", "Дальше пешком"}, {"End of the road.", "On foot from here"}},
+    {giveWay, {"Пропусти всех,", "ты же не спешишь"}, {"Let them all go,", "you've got all day"}},
+    {mainRoad, {"Ты здесь главный", "(до первой тёщи)"}, {"You're the boss here", "(till the in-laws visit)"}},
+    {noEntry, {"Въезд запрещён:", "тёща дома"}, {"No entry:", "mother-in-law's in"}},
+    {noVehicles, {"Пустая тарелка:", "всё уже съели"}, {"Empty plate:", "they ate it all"}},
+    {speedLimit, {"Сорок градусов —", "не для водителя"}, {"Forty per cent?", "Passengers only"}},
+    {noOvertaking, {"Красная машина", "всегда первая"}, {"The red car", "always goes first"}},
+    {noStopping, {"Не останавливайся", "на достигнутом"}, {"Don't rest", "on your laurels"}},
+    {crossing, {"Зебра ушла,", "полоски остались"}, {"The zebra's gone,", "the stripes stayed"}},
+    {children, {"Дети!", "Прячь конфеты"}, {"Children!", "Hide the sweets"}},
+    {slippery, {"Машина танцует.", "Не мешай ей"}, {"The car's dancing.", "Don't cut in"}},
+    {dangerousCurve, {"Жизнь делает", "крутой поворот"}, {"Life takes", "a sharp turn"}},
+    {roadWorks, {"Копают.", "Всегда копают"}, {"Digging.", "Always digging"}},
+    {wildAnimals, {"Лось тоже", "торопится"}, {"The elk's late", "for work too"}},
+    {bumpyRoad, {"Держи зубы", "покрепче"}, {"Hold on", "to your fillings"}},
+    {otherDanger, {"Что-то не так,", "но что — не скажем"}, {"Something's up,", "we won't say what"}},
+    {straightOn, {"Только вперёд!", "Назад — никак"}, {"Forward only!", "No going back"}},
+    {roundabout, {"Карусель.", "Третий круг пошёл"}, {"Merry-go-round.", "That's lap three"}},
+    {deadEnd, {"Тупик. Зато", "без пробок"}, {"Dead end. But", "no traffic jams"}},
+    {food, {"Самый нужный", "знак на свете"}, {"The one sign", "everybody obeys"}},
 };
 
 } // namespace
 
-QImage drawRoadSigns()
+QImage drawRoadSigns(Lang lang)
 {
+    const bool ru = lang == Lang::Ru;
     QImage img = newCanvas(600, 733, QColor(246, 242, 228));
     QPainter p(&img);
     beginPainting(p);
@@ -439,11 +445,13 @@ QImage drawRoadSigns()
     // Header, kept right of the corner where the window puts its button.
     p.fillRect(QRectF(0, 0, 600, 58), linear({0, 0}, {0, 58}, {{0, QColor(30, 70, 150)}, {1, QColor(16, 44, 110)}}));
     p.fillRect(QRectF(0, 58, 600, 4), kRed);
-    outlined(p, fittedTextPath(font(Face::SansBold, 28), QStringLiteral("ДОРОЖНЫЕ ЗНАКИ"), {380, 22}, 400), kWhite,
-             QColor(0, 0, 40), 3);
+    const QString title = ru ? QStringLiteral("ДОРОЖНЫЕ ЗНАКИ") : QStringLiteral("ROAD SIGNS");
+    const QString subtitle =
+        ru ? QStringLiteral("с пояснениями для начинающих") : QStringLiteral("explained for learner drivers");
+    outlined(p, fittedTextPath(font(Face::SansBold, 28), title, {380, 22}, 400), kWhite, QColor(0, 0, 40), 3);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 220, 90));
-    p.drawPath(fittedTextPath(font(Face::Sans, 14), QStringLiteral("с пояснениями для начинающих"), {380, 46}, 400));
+    p.drawPath(fittedTextPath(font(Face::Sans, 14), subtitle, {380, 46}, 400));
 
     const qreal top = 66, cellW = 150, cellH = 133;
     const QFont captionFont = font(Face::NarrowBold, 15);
@@ -469,7 +477,8 @@ QImage drawRoadSigns()
         p.setBrush(QColor(30, 30, 40));
         const qreal cx = cell.center().x();
         for (int line = 0; line < 2; ++line) {
-            const QString text = QString::fromUtf8(line ? kCells[i].line2 : kCells[i].line1);
+            const Caption& caption = ru ? kCells[i].ru : kCells[i].en;
+            const QString text = QString::fromUtf8(line ? caption.line2 : caption.line1);
             QPainterPath t;
             t.addText(0, 0, captionFont, text);
             qreal w = t.boundingRect().width();

@@ -80,8 +80,9 @@ void dotGrid(QPainter& p, QPointF origin, int cols, int rows, const QColor& colo
 
 } // namespace
 
-QImage drawSplash()
+QImage drawSplash(Lang lang)
 {
+    const bool ru = lang == Lang::Ru;
     QImage img = newCanvas(400, 400, QColor(70, 20, 140));
     QPainter p(&img);
     beginPainting(p);
@@ -156,7 +157,8 @@ QImage drawSplash()
     p.drawPath(ribbon.translated(6, 7));
     outlined(p, ribbon, linear({0, -24}, {0, 24}, {{0, QColor(0, 235, 225)}, {1, QColor(0, 150, 170)}}), kInk, 4);
     const QPainterPath sub =
-        fittedTextPath(font(Face::SansBold, 24), QStringLiteral("ШУТОЧНАЯ ПРОГРАММА"), {0, 0}, 290);
+        fittedTextPath(font(Face::SansBold, 24),
+                       ru ? QStringLiteral("ШУТОЧНАЯ ПРОГРАММА") : QStringLiteral("A JOKE PROGRAM"), {0, 0}, 290);
     outlined(p, sub, Qt::white, kInk, 4.5);
     p.restore();
 
@@ -165,7 +167,8 @@ QImage drawSplash()
     sparkle(p, {40, 122}, 9, QColor(255, 255, 160));
     sparkle(p, {300, 316}, 10, Qt::white);
 
-    const QPainterPath version = textPath(font(Face::SansBold, 15), QStringLiteral("версия 1.0"), {200, 350});
+    const QPainterPath version = textPath(
+        font(Face::SansBold, 15), ru ? QStringLiteral("версия 1.0") : QStringLiteral("version 1.0"), {200, 350});
     outlined(p, version, QColor(255, 240, 120), kInk, 3.5);
     p.end();
     return img.convertToFormat(QImage::Format_RGB32);
