@@ -3,6 +3,8 @@
 // it prints, where, and its exit code. Had it made its platform for any of
 // the answers, Qt would have stopped it for want of a display.
 
+#include "support/Support.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>

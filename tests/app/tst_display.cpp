@@ -10,6 +10,8 @@
 // the connection, takes it and turns the client away in an X server's words,
 // or takes it and says nothing at all.
 
+#include "support/Support.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
