@@ -4,7 +4,7 @@ JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ifeq ($(SANITIZE),1)
   BUILD := build-sanitize
-  CMAKE_FLAGS += -DQUIB_SANITIZE=ON
+  override CMAKE_FLAGS += -DQUIB_SANITIZE=ON
   # Stop at the first fault; leaks are checked as each process ends (the
   # program's own end runs the check, see EndProcess), with the library
   # globals listed in tests/lsan.supp set aside.
