@@ -12,6 +12,7 @@
 #include <cstring>
 #include <sodium.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -51,6 +52,27 @@ EGatePasswordError Unreadable(const QString& file)
     return EGatePasswordError(QCoreApplication::translate("GatePassword", "Файл настроек %1 не удаётся прочитать. Дайте программе право читать "
                                              "его или удалите его, чтобы вернуть пароль, заданный при поставке")
                                   .arg(Quoted(file)));
+}
+
+// QSettings opens its file as soon as it is made and reads it to the end: a
+// named pipe there would keep start-up waiting for a writer for ever, and a
+// device or a socket holds no settings either. So the file is looked at first
+// (through a link, as QSettings would follow it). A regular file, a folder
+// (which the reading finds unreadable, as it always has) and a file that is
+// not there or cannot be looked at are left to the reading.
+void RefuseWhatIsNoFile(const QString& file)
+{
+    struct stat st { };
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+        return;
+    const QString kind = S_ISFIFO(st.st_mode) ? QCoreApplication::translate("GatePassword", "именованный канал")
+        : S_ISSOCK(st.st_mode)                ? QCoreApplication::translate("GatePassword", "сокет")
+                                              : QCoreApplication::translate("GatePassword", "устройство");
+    throw EGatePasswordError(QCoreApplication::translate("GatePassword",
+                                                         "Файл настроек %1 — не обычный файл, а %2. "
+                                                         "Удалите его, чтобы вернуть пароль, заданный "
+                                                         "при поставке")
+                                 .arg(Quoted(file), kind));
 }
 
 bool IsAsciiAlnum(QChar c)
@@ -102,6 +124,7 @@ std::optional<EncodedCost> ParseEncoded(QStringView s)
 
 TGatePassword TGatePassword::FromUserSettings()
 {
+    RefuseWhatIsNoFile(SettingsFile());
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quib"), QStringLiteral("Quib"));
     // Only the one file the README and every message name: Qt would also
     // read an organisation-wide file beside it and the system's files, and a

@@ -52,8 +52,9 @@ public:
 
     // The user's setting, from the program's configuration file (see
     // SettingsFile), or the shipped hash when none is configured. Raises
-    // EGatePasswordError when the file cannot be read or the value is not a
-    // usable hash, saying what is wrong and how to put it right.
+    // EGatePasswordError when the file is no regular file (a named pipe, a
+    // device, a socket) or cannot be read, or the value is not a usable hash,
+    // saying what is wrong and how to put it right.
     static TGatePassword FromUserSettings();
     // The same from any settings store.
     static TGatePassword FromSettings(QSettings& settings);

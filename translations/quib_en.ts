@@ -367,6 +367,22 @@ or remove the GatePassword line (the command quib --reset-password) to get the s
         <source>Пароль не удалось проверить: %1</source>
         <translation>The password could not be checked: %1</translation>
     </message>
+    <message>
+        <source>именованный канал</source>
+        <translation>a named pipe</translation>
+    </message>
+    <message>
+        <source>сокет</source>
+        <translation>a socket</translation>
+    </message>
+    <message>
+        <source>устройство</source>
+        <translation>a device</translation>
+    </message>
+    <message>
+        <source>Файл настроек %1 — не обычный файл, а %2. Удалите его, чтобы вернуть пароль, заданный при поставке</source>
+        <translation>The settings file %1 is not an ordinary file but %2. Remove it to get the shipped password back</translation>
+    </message>
 </context>
 <context>
     <name>Quoted</name>

@@ -20,10 +20,14 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
-# The language of the run's program (E2E_LANGUAGE, Russian unless a run says
-# otherwise) and its screens' titles in it, taken from the words the program
-# itself speaks (words.py).
-export E2E_LANGUAGE=${E2E_LANGUAGE:-ru}
+# The language of the run's program and its screens' titles in it, taken
+# from the words the program itself speaks (words.py). Every run states its
+# language in E2E_LANGUAGE before it sources this file (test_tour.sh and
+# test_atspi.sh from their second argument, the others as "ru"), so none
+# takes it from the caller's environment: a developer's shell with
+# E2E_LANGUAGE=en would turn a run's Russian checks on the English edition.
+[ -n "${E2E_LANGUAGE:-}" ] || { echo "the run states no language (E2E_LANGUAGE) before lib.sh" >&2; exit 1; }
+export E2E_LANGUAGE
 say() { /usr/bin/python3 -S "$E2E_LIB/words.py" "$@"; }
 { read -r GATE && read -r HALL && read -r GALLERY && read -r PICTURES; } < <(
   say Form2 "Проходная..." Form3 "Прихожая..." Form4 "Галерея..." Form5 "Меню...")

@@ -6,6 +6,9 @@
 set -u
 here=$(dirname "$(readlink -f "$0")")
 QUIB=$(readlink -f "$1")
+# The Russian edition, whatever the caller's environment says: the checks
+# below look for its titles.
+export E2E_LANGUAGE=ru
 . "$here/lib.sh"
 start_desktop
 export XDG_CONFIG_HOME="$E2E_WORK/config"

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The program's words in the language an end-to-end run speaks
-(E2E_LANGUAGE; Russian when unset): the designer's Russian, as the code has
+(E2E_LANGUAGE, which every run states; unset, it is an error, not taken for
+Russian, as lib.sh does too): the designer's Russian, as the code has
 it, or its translation from translations/quib_<code>.ts, the file the
 program's own translator is compiled from. So the runs know the English
 titles and names from where the program gets them, and a word changed in Qt
@@ -20,8 +21,15 @@ RUSSIAN = "ru"
 _catalogue = None
 
 
+class NoLanguage(Exception):
+    pass
+
+
 def language():
-    return os.environ.get("E2E_LANGUAGE") or RUSSIAN
+    code = os.environ.get("E2E_LANGUAGE")
+    if not code:
+        raise NoLanguage("E2E_LANGUAGE is not set: the run states no language")
+    return code
 
 
 def _load(code):
@@ -57,5 +65,5 @@ if __name__ == "__main__":
     try:
         for i in range(0, len(args), 2):
             print(say(args[i], args[i + 1]))
-    except (KeyError, OSError, ElementTree.ParseError) as fault:
+    except (NoLanguage, KeyError, OSError, ElementTree.ParseError) as fault:
         sys.exit("words.py: %s" % fault)

@@ -6,7 +6,9 @@ quib=$(readlink -f "$1")
 build=$(dirname "$quib")
 src=$(cd "$(dirname "$0")/../.." && pwd)
 prefix=$(mktemp -d /tmp/quib-install.XXXXXX)
-# The running program is looked at in a desktop of its own.
+# The running program is looked at in a desktop of its own, in Russian
+# whatever the caller's environment says (lib.sh wants the run's language).
+export E2E_LANGUAGE=ru
 . "$src/tests/e2e/lib.sh"
 trap 'e2e_cleanup; rm -rf "$prefix"' EXIT
 failures=0

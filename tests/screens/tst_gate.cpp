@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <sodium.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -539,7 +540,9 @@ private slots:
     void startUpWithConfiguration_data()
     {
         QTest::addColumn<QByteArray>("ini");
-        QTest::addColumn<QString>("kind"); // "file", "folder" (in the file's place), "loop" (a link to itself)
+        // "file", "folder" (in the file's place), "loop" (a link to itself),
+        // "pipe" (a named pipe in the file's place)
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("complaint");
         QTest::addColumn<QString>("remedy");
@@ -567,6 +570,11 @@ private slots:
             << QByteArray() << QStringLiteral("folder") << 1 << "не удаётся прочитать" << whole;
         QTest::newRow("unreadable file") << QByteArray() << QStringLiteral("loop") << 1 << "не удаётся прочитать"
                                          << whole;
+        // Refused before it is opened: reading it would wait for a writer
+        // for ever (RunChild's bound then stops the child and says so).
+        QTest::newRow("a named pipe where the file belongs")
+            << QByteArray() << QStringLiteral("pipe") << 1 << "не обычный файл, а именованный канал"
+            << QStringLiteral("Удалите его");
         QByteArray junk;
         for (int i = 0; i < 4096; ++i)
             junk += char((i * 7919 + 13) % 256);
@@ -591,6 +599,9 @@ private slots:
             QVERIFY(QDir().mkpath(path));
         else if (kind == QLatin1String("loop"))
             QVERIFY(QDir().mkpath(home.path() + QStringLiteral("/Quib")) && QFile::link(path, path));
+        else if (kind == QLatin1String("pipe"))
+            QVERIFY(QDir().mkpath(home.path() + QStringLiteral("/Quib"))
+                    && ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
         else if (!ini.isNull())
             WriteIni(home.path(), ini);
         const ChildResult r = RunChild(QStringLiteral("start-up"), {"XDG_CONFIG_HOME=" + home.path()});

@@ -6,14 +6,19 @@
 #include "support/ShippedWord.h"
 #include "support/Support.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <sodium.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -85,6 +90,19 @@ public:
                 return matched ? 5 : 4;
             } catch (const Exception& e) {
                 std::printf("TRACE raised %s\n", qPrintable(e.Message()));
+                return 3;
+            }
+        });
+        // The setting read as the gate reads it at start-up, from the
+        // configuration home QUIB_SETTINGS_HOME: exit code 3 and the message
+        // as the step "refused" when it was refused, 0 when it was taken.
+        RegisterScenario(QStringLiteral("read-user-settings"), [] {
+            qputenv("XDG_CONFIG_HOME", qgetenv("QUIB_SETTINGS_HOME"));
+            try {
+                TGatePassword::FromUserSettings();
+                return 0;
+            } catch (const EGatePasswordError& e) {
+                Trace::Step(QStringLiteral("refused"), e.Message());
                 return 3;
             }
         });
@@ -255,7 +273,10 @@ private slots:
     }
 
     // A file that is there but cannot be taken in might hold the user's own
-    // hash: falling back to the shipped word would open the gate to it.
+    // hash: falling back to the shipped word would open the gate to it. One
+    // that is no file at all (a named pipe, a device, a socket), itself or
+    // where its link leads, is refused before it is opened: a named pipe
+    // would keep start-up waiting for a writer for ever.
     void fileThatCannotBeReadIsRefused_data()
     {
         QTest::addColumn<QString>("kind");
@@ -265,9 +286,15 @@ private slots:
         // place, or a link that leads round to itself, is unreadable for
         // everyone.
         QTest::newRow("a folder in its place") << "folder" << QByteArray() << "не удаётся прочитать";
+        QTest::newRow("a link to a folder") << "link to folder" << QByteArray() << "не удаётся прочитать";
         QTest::newRow("a link to itself") << "loop" << QByteArray() << "не удаётся прочитать";
         QTest::newRow("section never closed") << "file" << QByteArray("[General\nGatePassword=x\n") << "не INI-файл";
         QTest::newRow("line without =") << "file" << QByteArray("GatePassword\n") << "не INI-файл";
+        QTest::newRow("a named pipe") << "pipe" << QByteArray() << "не обычный файл, а именованный канал";
+        QTest::newRow("a link to a named pipe")
+            << "link to pipe" << QByteArray() << "не обычный файл, а именованный канал";
+        QTest::newRow("a link to a device") << "link to device" << QByteArray() << "не обычный файл, а устройство";
+        QTest::newRow("a socket") << "socket" << QByteArray() << "не обычный файл, а сокет";
     }
 
     void fileThatCannotBeReadIsRefused()
@@ -275,26 +302,51 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QByteArray, ini);
         QFETCH(QString, complaint);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("Quib.ini"));
+        QTemporaryDir home;
+        const QString path = home.filePath(QStringLiteral("Quib/Quib.ini"));
+        const QString elsewhere = home.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("Quib"))));
         if (kind == QLatin1String("folder")) {
             QVERIFY(QDir().mkdir(path));
+        } else if (kind == QLatin1String("link to folder")) {
+            QVERIFY(QDir().mkdir(elsewhere) && QFile::link(elsewhere, path));
         } else if (kind == QLatin1String("loop")) {
             QVERIFY(QFile::link(path, path));
+        } else if (kind == QLatin1String("pipe")) {
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        } else if (kind == QLatin1String("link to pipe")) {
+            QVERIFY(::mkfifo(QFile::encodeName(elsewhere).constData(), 0600) == 0 && QFile::link(elsewhere, path));
+        } else if (kind == QLatin1String("link to device")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+        } else if (kind == QLatin1String("socket")) {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray name = QFile::encodeName(path);
+            QVERIFY(std::size_t(name.size()) < sizeof address.sun_path);
+            std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            QVERIFY(fd >= 0);
+            const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+            ::close(fd); // the socket's file stays
+            QVERIFY(bound);
         } else {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(ini);
         }
-        QSettings settings(path, QSettings::IniFormat);
-        try {
-            TGatePassword::FromSettings(settings);
-            QFAIL("the file was taken");
-        } catch (const EGatePasswordError& e) {
-            QVERIFY2(e.Message().contains(complaint), qPrintable(e.Message()));
-            QVERIFY2(e.Message().contains(QStringLiteral("«%1»").arg(path)), qPrintable(e.Message()));
-            QVERIFY2(e.Message().contains(QStringLiteral("удалите его")), qPrintable(e.Message()));
-        }
+        // Read in a child with a bound: were a named pipe opened, the reading
+        // would wait for a writer for ever, and the child is stopped and
+        // reported ("child timed out") instead of this test hanging.
+        const ChildResult r =
+            RunChild(QStringLiteral("read-user-settings"), {"QUIB_SETTINGS_HOME=" + home.path()}, 20000);
+        QVERIFY2(r.exitCode == 3,
+                 qPrintable(QStringLiteral("exit %1 %2 %3").arg(r.exitCode).arg(r.steps.join(u'\n'), r.stderrText)));
+        QCOMPARE(r.steps.size(), 1);
+        const QString message = r.steps.first().section(QLatin1Char(' '), 1);
+        QVERIFY2(r.steps.first().startsWith(QLatin1String("refused ")), qPrintable(r.steps.first()));
+        QVERIFY2(message.contains(complaint), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("«%1»").arg(path)), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("удалите его"), Qt::CaseInsensitive), qPrintable(message));
     }
 
     void userSettingsLiveInTheConfigurationFolder()
