@@ -3,7 +3,43 @@
 #include "shell/Controls.h"
 #include "shell/EventBoundary.h"
 
+#include <QKeyEvent>
 #include <functional>
+
+namespace {
+
+// A lone Alt puts the menu bar under the keyboard, as on the classic
+// desktop. With a screen reader listening, Qt's accessibility bridge holds
+// each key back until the screen reader has seen it and then sends it again,
+// no longer marked as coming from the window system; Qt's bar, which took the
+// first Alt, would take that second one as another press and leave the
+// menus at once, so a listener could never reach them. The bar answers the
+// window system's Alt alone.
+class ClassicMenuBar : public QMenuBar {
+public:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (IsAltAgain(event))
+            return false;
+        return QMenuBar::eventFilter(object, event);
+    }
+
+private:
+    static bool IsAltAgain(const QEvent* event)
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const int key = static_cast<const QKeyEvent*>(event)->key();
+            return !event->spontaneous() && (key == Qt::Key_Alt || key == Qt::Key_Meta);
+        }
+        default: return false;
+        }
+    }
+};
+
+} // namespace
 
 TMainMenu::TMainMenu(TWinControl* owner, const TProps& p)
     : TComponent(owner, p.Name)
@@ -22,7 +58,7 @@ QMenuBar* TMainMenu::CreateBar()
 {
     if (bar_)
         return bar_;
-    bar_ = new QMenuBar;
+    bar_ = new ClassicMenuBar;
     bar_->setObjectName(Name());
     bar_->setNativeMenuBar(false);
     bar_->setFont(screen_->Font().ToQFont());

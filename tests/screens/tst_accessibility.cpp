@@ -17,13 +17,18 @@
 #include "shell/ApplicationWindow.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -97,6 +102,39 @@ bool WellParented(QAccessibleInterface* child)
     const int index = parent->indexOfChild(child);
     return index >= 0 && parent->child(index) == child;
 }
+
+// A stand-in for Qt's accessibility bridge while a screen reader listens,
+// which needs a session's accessibility bus and cannot run here: it holds
+// back every key from the window system, asks the screen reader, and sends
+// the key again once the screen reader has let it pass (Answer), copied as
+// the bridge copies it.
+class KeysSentAgain : public QObject {
+public:
+    void Answer()
+    {
+        for (auto& [target, key] : held)
+            if (target)
+                QCoreApplication::postEvent(target, key.release());
+        held.clear();
+        QCoreApplication::processEvents();
+    }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        if (!event->spontaneous() || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        held.emplace_back(target, std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(),
+                                                              key->nativeScanCode(), key->nativeVirtualKey(),
+                                                              key->nativeModifiers(), key->text(),
+                                                              key->isAutoRepeat(), key->count()));
+        return true;
+    }
+
+private:
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QKeyEvent>>> held;
+};
 
 } // namespace
 
@@ -321,6 +359,55 @@ private slots:
             auto* editor = qobject_cast<QPlainTextEdit*>(t.Memo()->Widget());
             QCOMPARE(Iface(editor->verticalScrollBar())->text(QAccessible::Name), title);
         }
+    }
+
+    // A lone Alt puts the gallery's menu bar under the keyboard, and the
+    // arrows and Enter walk it to a text, whether or not a screen reader is
+    // listening (its bridge then sends every key to the program again, once
+    // the screen reader has answered: before the key is let go, or after).
+    void altReachesTheMenusWithOrWithoutAScreenReader_data()
+    {
+        QTest::addColumn<bool>("listening");
+        QTest::addColumn<bool>("answersLate");
+        QTest::newRow("no screen reader") << false << false;
+        QTest::newRow("a screen reader answering at once") << true << false;
+        QTest::newRow("a screen reader answering after the key is let go") << true << true;
+    }
+    void altReachesTheMenusWithOrWithoutAScreenReader()
+    {
+        QFETCH(bool, listening);
+        QFETCH(bool, answersLate);
+        Form4->Show();
+        QVERIFY(QTest::qWaitForWindowActive(Form4->Window()));
+        KeysSentAgain bridge;
+        if (listening)
+            qApp->installEventFilter(&bridge);
+        QMenuBar* bar = Form4->MainMenu1->MenuBar();
+        // Each key as the window system gives it, to the window that has the
+        // keyboard.
+        const auto press = [&](Qt::Key key) {
+            QWindow* window = QGuiApplication::focusWindow();
+            QTest::keyPress(window, key);
+            if (!answersLate)
+                bridge.Answer();
+            QTest::keyRelease(window, key);
+            bridge.Answer();
+        };
+        press(Qt::Key_Alt);
+        QVERIFY(bar->hasFocus());
+        QCOMPARE(bar->activeAction()->text(), QStringLiteral("Команды"));
+        press(Qt::Key_Right);
+        press(Qt::Key_Right);
+        QCOMPARE(bar->activeAction()->text(), QStringLiteral("Тексты"));
+        press(Qt::Key_Down);
+        QMenu* texts = Form4->N3->Menu();
+        QTRY_VERIFY(texts->isVisible());
+        press(Qt::Key_Down);
+        QCOMPARE(texts->activeAction()->text(), Form4->Windows951->Caption());
+        press(Qt::Key_Return);
+        QTRY_VERIFY(Form4->Panel2->Visible());
+        QVERIFY(!bar->hasFocus());
+        qApp->removeEventFilter(&bridge);
     }
 
     void menusAndScreenScrollBarsAreNamed()
