@@ -142,7 +142,8 @@ TForm::TForm(const TFormProps& p)
                          .ShowHint = false,
                          .Font = p.Font,
                          .Color = p.Color,
-                         .Visible = false},
+                         .Visible = false,
+                         .AccessibleName = p.AccessibleName},
                   0, 0)
     , icon_(p.Icon)
     , borderStyle_(p.BorderStyle)
@@ -166,6 +167,8 @@ void TForm::CreateWidget()
     widget_ = window;
     window->setObjectName(Name());
     window->setWindowTitle(caption_);
+    if (!accessibleName_.isEmpty())
+        window->setAccessibleName(accessibleName_);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setFont(Font().ToQFont());
     switch (borderStyle_) {

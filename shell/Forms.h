@@ -27,6 +27,7 @@ struct TFormProps {
     TColor Color = clBtnFace;
     TFont Font;
     QString Icon; // resource path of an ICO file
+    QString AccessibleName; // what a screen reader calls a screen whose caption is never shown
 };
 
 // Classic window metrics by which an outer size becomes a client size.

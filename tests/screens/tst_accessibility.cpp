@@ -9,10 +9,13 @@
 #include "support/TextPanels.h"
 
 #include "screens/Unit1.h"
+#include "screens/Unit10.h"
+#include "screens/Unit11.h"
 #include "screens/Unit12.h"
 #include "screens/Unit2.h"
 #include "screens/Unit4.h"
 #include "screens/Unit5.h"
+#include "screens/Unit6.h"
 #include "shell/Accessibility.h"
 #include "shell/ApplicationWindow.h"
 
@@ -187,15 +190,32 @@ private slots:
         QCOMPARE(names.size(), 6);
     }
 
-    void screensAreFramesOrDialogsNamedByTheirCaptions()
+    // A screen is a frame or a dialog named by its caption; a screen without
+    // a frame, whose caption (the designer's "Form1") is never seen, by what
+    // it is or shows.
+    void screensAreFramesOrDialogsNamedAsTheyAreSeen()
     {
         for (TForm* f : Application->Forms()) {
             QAccessibleInterface* a = Iface(f->Window());
             QVERIFY(a);
             QCOMPARE(a->role(), f->BorderStyle() == bsDialog ? QAccessible::Dialog : QAccessible::Window);
-            QCOMPARE(a->text(QAccessible::Name), f->Caption());
+            const QString name = a->text(QAccessible::Name);
+            if (f->BorderStyle() == bsNone)
+                QVERIFY2(!name.isEmpty() && name != f->Caption(), qPrintable(f->Name() + QLatin1String(": ") + name));
+            else
+                QCOMPARE(name, f->Caption());
         }
-        QCOMPARE(Iface(Form2->Window())->text(QAccessible::Name), QStringLiteral("Проходная..."));
+        const QList<QPair<TForm*, QString>> named{
+            {Form1, QStringLiteral("Заставка Quib")},
+            {Form2, QStringLiteral("Проходная...")},
+            {Form6, QStringLiteral("Унитаз в кафельной кабинке")},
+            {Form10, QStringLiteral("Form10")}, // its caption is on its title bar
+            {Form11, QStringLiteral("Скелеты на носу затонувшего корабля")},
+        };
+        for (const auto& [form, name] : named)
+            QCOMPARE(Iface(form->Window())->text(QAccessible::Name), name);
+        // The window system still knows the splash by its caption.
+        QCOMPARE(Form1->Window()->windowTitle(), QStringLiteral("Form1"));
     }
 
     void labelsAndPicturesAreChildrenOfTheirScreen_data()
