@@ -381,6 +381,30 @@ private slots:
         }
     }
 
+    // What a panel announces as it opens: a notification in it, named as the
+    // panel is, last among its children, seen while the panel is. (That
+    // opening a text makes a screen reader say it, and what the focus does
+    // meanwhile, the end-to-end run with Orca hears: Qt tells the platform
+    // nothing here, without a screen reader listening.)
+    void eachPanelHoldsANotificationNamedAsItIs()
+    {
+        Form4->Show();
+        for (const TextPanel& t : TextPanels()) {
+            QAccessibleInterface* panel = Iface(t.Panel());
+            QAccessibleInterface* notice = panel->child(panel->childCount() - 1);
+            QVERIFY(notice);
+            QCOMPARE(notice->role(), QAccessible::Notification);
+            QCOMPARE(notice->text(QAccessible::Name), t.Spoken());
+            QVERIFY(WellParented(notice));
+            QVERIFY(notice->state().invisible);
+            t.Item()->Click();
+            QVERIFY(!notice->state().invisible);
+            QCOMPARE(notice->rect(), panel->rect());
+            t.Button()->Click();
+            QVERIFY(notice->state().invisible);
+        }
+    }
+
     // A lone Alt puts the gallery's menu bar under the keyboard, and the
     // arrows and Enter walk it to a text, whether or not a screen reader is
     // listening (its bridge then sends every key to the program again, once
