@@ -367,14 +367,20 @@ void TForm::ApplyTabOrder()
 
 void TForm::FocusFirstOrLast()
 {
-    // The control that had the focus when the screen was last active; the
-    // first time, the first tab stop that can take it; else the screen.
+    // The control that had the focus when the screen was last active, or
+    // the screen itself when it held the focus then (the gallery, with no
+    // text open, or after the text that had it was closed); the first time,
+    // the first tab stop that can take it; else the screen.
+    // (Qt forgets that the screen itself had the focus when it hides, so
+    // the first time is known from a record of our own.)
+    const bool firstTime = !activatedBefore_;
+    activatedBefore_ = true;
     QWidget* last = widget_->focusWidget();
     if (last && last != widget_ && last->isVisibleTo(widget_) && last->isEnabled()) {
         last->setFocus(Qt::ActiveWindowFocusReason);
         return;
     }
-    if (!FocusTabStop(true))
+    if (!firstTime || !FocusTabStop(true))
         widget_->setFocus(Qt::ActiveWindowFocusReason);
 }
 

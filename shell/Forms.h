@@ -99,6 +99,7 @@ private:
     AutoScrollArea* scroll_ = nullptr;
     bool tabOrderApplied_ = false;
     bool destroying_ = false;
+    bool activatedBefore_ = false;
 };
 
 // Destroys a screen and clears the reference to it.
