@@ -93,7 +93,11 @@ try_desktop() {
   : >"$E2E_WORK/display"
   : >"$E2E_WORK/openbox.log"
   openbox_pid=
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
+  # Without -noreset the server starts afresh each time its last client
+  # leaves, and a client that connects meanwhile is turned away: the check
+  # below that it answers, leaving, made openbox fail now and then with
+  # "Failed to open the display".
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
   xvfb_pid=$!
   E2E_PIDS+=("$xvfb_pid")
   # The number is written with its line end once the server listens.
