@@ -365,17 +365,27 @@ void TForm::ApplyTabOrder()
     UpdateScrollRange();
 }
 
+void TForm::KeepFocus()
+{
+    if (!widget_)
+        return;
+    QWidget* focused = widget_->focusWidget();
+    keptFocus_ = focused ? focused : widget_.data();
+}
+
 void TForm::FocusFirstOrLast()
 {
     // The control that had the focus when the screen was last active, or
     // the screen itself when it held the focus then (the gallery, with no
     // text open, or after the text that had it was closed); the first time,
-    // the first tab stop that can take it; else the screen.
-    // (Qt forgets that the screen itself had the focus when it hides, so
-    // the first time is known from a record of our own.)
+    // the first tab stop that can take it; else the screen. What had it is
+    // our own note, made as the screen stopped being active: Qt's may have
+    // changed since (the window manager activating a screen on its way out
+    // makes Qt give the focus to its first control).
     const bool firstTime = !activatedBefore_;
     activatedBefore_ = true;
-    QWidget* last = widget_->focusWidget();
+    QWidget* last = keptFocus_ ? keptFocus_.data() : widget_->focusWidget();
+    keptFocus_ = nullptr;
     if (last && last != widget_ && last->isVisibleTo(widget_) && last->isEnabled()) {
         last->setFocus(Qt::ActiveWindowFocusReason);
         return;

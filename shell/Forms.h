@@ -77,6 +77,9 @@ public:
     void UpdateScrollRange();
     void ApplyTabOrder();
     void FocusFirstOrLast();
+    // Notes what has the focus as the screen stops being active, for
+    // FocusFirstOrLast to give it back.
+    void KeepFocus();
     // Focuses the first (or last) visible tab stop; false when there is
     // none, and the focus stays where it is.
     bool FocusTabStop(bool first);
@@ -100,6 +103,7 @@ private:
     bool tabOrderApplied_ = false;
     bool destroying_ = false;
     bool activatedBefore_ = false;
+    QPointer<QWidget> keptFocus_;
 };
 
 // Destroys a screen and clears the reference to it.

@@ -81,9 +81,13 @@ private slots:
             QTRY_COMPARE(QApplication::focusWidget(), a->Window());
             first->Show();
         }
-        // Hidden meanwhile, as the gallery is while the picture menu shows.
+        // Hidden meanwhile, as the gallery is while the picture menu shows;
+        // the window manager may activate it on its way out, and Qt then
+        // gives the focus to its first control.
         b->Show();
         a->Hide();
+        QApplication::setActiveWindow(a->Window());
+        QApplication::setActiveWindow(b->Window());
         a->Show();
         QWidget* expected = afterReturn == QLatin1String("screen") ? a->Window()
                             : afterReturn == QLatin1String("First") ? first->Widget()
