@@ -11,29 +11,29 @@ namespace {
 // A lone Alt puts the menu bar under the keyboard, as on the classic
 // desktop. With a screen reader listening, Qt's accessibility bridge holds
 // each key back until the screen reader has seen it and then sends it again,
-// no longer marked as coming from the window system; Qt's bar, which took the
-// first Alt, would take that second one as another press and leave the
-// menus at once, so a listener could never reach them. The bar answers the
-// window system's Alt alone.
+// no longer marked as coming from the window system. Qt's bar watches every
+// key for a lone Alt, and took those sent again for new ones: an Alt sent
+// again after the real one was let go left the menus at once, and any other
+// key sent again late (the screen reader still busy with it) while Alt was
+// down made the Alt no longer lone; a listener could hardly ever reach the
+// menus. The bar watches the window system's keys alone, which it has seen
+// once already when the bridge sends them again.
 class ClassicMenuBar : public QMenuBar {
 public:
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (IsAltAgain(event))
+        if (IsKeySentAgain(event))
             return false;
         return QMenuBar::eventFilter(object, event);
     }
 
 private:
-    static bool IsAltAgain(const QEvent* event)
+    static bool IsKeySentAgain(const QEvent* event)
     {
         switch (event->type()) {
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress:
-        case QEvent::KeyRelease: {
-            const int key = static_cast<const QKeyEvent*>(event)->key();
-            return !event->spontaneous() && (key == Qt::Key_Alt || key == Qt::Key_Meta);
-        }
+        case QEvent::KeyRelease: return !event->spontaneous();
         default: return false;
         }
     }

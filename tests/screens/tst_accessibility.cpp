@@ -413,14 +413,17 @@ private slots:
     {
         QTest::addColumn<bool>("listening");
         QTest::addColumn<bool>("answersLate");
-        QTest::newRow("no screen reader") << false << false;
-        QTest::newRow("a screen reader answering at once") << true << false;
-        QTest::newRow("a screen reader answering after the key is let go") << true << true;
+        QTest::addColumn<bool>("behindWithAKey");
+        QTest::newRow("no screen reader") << false << false << false;
+        QTest::newRow("a screen reader answering at once") << true << false << false;
+        QTest::newRow("a screen reader answering after the key is let go") << true << true << false;
+        QTest::newRow("a screen reader still busy with the key before") << true << false << true;
     }
     void altReachesTheMenusWithOrWithoutAScreenReader()
     {
         QFETCH(bool, listening);
         QFETCH(bool, answersLate);
+        QFETCH(bool, behindWithAKey);
         Form4->Show();
         QVERIFY(QTest::qWaitForWindowActive(Form4->Window()));
         KeysSentAgain bridge;
@@ -437,6 +440,11 @@ private slots:
             QTest::keyRelease(window, key);
             bridge.Answer();
         };
+        if (behindWithAKey) {
+            // Held until the screen reader answers for the Alt.
+            QTest::keyPress(QGuiApplication::focusWindow(), Qt::Key_Shift);
+            QTest::keyRelease(QGuiApplication::focusWindow(), Qt::Key_Shift);
+        }
         press(Qt::Key_Alt);
         QVERIFY(bar->hasFocus());
         QCOMPARE(bar->activeAction()->text(), QStringLiteral("Команды"));
