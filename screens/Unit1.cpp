@@ -14,6 +14,8 @@ const TFormProps layout{
     .Top = 135,
     .ClientWidth = 399,
     .ClientHeight = 397,
+    // Its caption is never seen, and a listener would hear it first of all.
+    .AccessibleName = QT_TRANSLATE_NOOP("Form1", "Заставка Quib"),
 };
 
 } // namespace

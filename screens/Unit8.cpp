@@ -6,6 +6,10 @@ TForm8* Form8 = nullptr;
 
 namespace {
 
+// What the screen shows, which also names it to a screen reader: its
+// caption is never seen.
+const QString picture = QString::fromUtf8(QT_TRANSLATE_NOOP("Form8", "Суровый Дед Мороз"));
+
 const TFormProps layout{
     .Name = QStringLiteral("Form8"),
     .Caption = QStringLiteral("Form8"),
@@ -14,6 +18,7 @@ const TFormProps layout{
     .Top = 1,
     .ClientWidth = 539,
     .ClientHeight = 488,
+    .AccessibleName = picture,
 };
 
 } // namespace
@@ -23,7 +28,7 @@ const TFormProps layout{
 TForm8::TForm8()
     : TForm(layout)
 {
-    Image1 = new TImage(this, this, {.Name = QStringLiteral("Image1"), .Left = 6, .Top = 4, .Width = 528, .Height = 482, .Picture = QStringLiteral(":/pictures/form8.jpg"), .AccessibleName = QT_TRANSLATE_NOOP("Form8", "Суровый Дед Мороз")});
+    Image1 = new TImage(this, this, {.Name = QStringLiteral("Image1"), .Left = 6, .Top = 4, .Width = 528, .Height = 482, .Picture = QStringLiteral(":/pictures/form8.jpg"), .AccessibleName = picture});
     Button1 = new TButton(this, this, {.Name = QStringLiteral("Button1"), .Left = 504, .Top = 456, .Width = 25, .Height = 25, .Caption = QT_TRANSLATE_NOOP("Form8", "Ok"), .TabOrder = 0});
 
     Button1->OnClick = Handler(this, &TForm8::Button1Click);

@@ -11,7 +11,7 @@ packages=(
   pulseaudio pulseaudio-utils sox
   fonts-liberation fonts-comic-neue fonts-dejavu-core
   xvfb openbox xdotool wmctrl x11-utils imagemagick
-  dbus-bin dbus-daemon at-spi2-core python3-pyatspi
+  dbus-bin dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng
   desktop-file-utils appstream dpkg-dev file
   hunspell hunspell-ru
   "$@"

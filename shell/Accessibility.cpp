@@ -114,6 +114,45 @@ public:
     QPoint imagePosition() const override { return rect().topLeft(); }
 };
 
+// What a named panel announces as it is shown: a notification in the panel,
+// named as the panel is, which a screen reader speaks when it appears,
+// wherever the keyboard focus is. Seen while the panel is.
+class AnnouncementAccessible : public QAccessibleObject {
+public:
+    explicit AnnouncementAccessible(QObject* object)
+        : QAccessibleObject(object)
+    {
+    }
+
+    TPanel* Panel() const { return static_cast<TPanel*>(ControlOf(object())); }
+
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? Panel()->AccessibleName().trimmed() : QString();
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.readOnly = true;
+        if (!Panel()->ClientWidget()->isVisible())
+            s.invisible = true;
+        return s;
+    }
+    QRect rect() const override
+    {
+        const QWidget* surface = Panel()->ClientWidget();
+        return {surface->mapToGlobal(QPoint(0, 0)), surface->size()};
+    }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(Panel()->ClientWidget());
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+};
+
 // The client area of a screen or a panel: its graphic controls (in creation
 // order) come before its windowed ones, which lie above them.
 class SurfaceAccessible : public QAccessibleWidget {
@@ -133,20 +172,36 @@ public:
         return out;
     }
 
-    int childCount() const override { return int(Graphics().size()) + QAccessibleWidget::childCount(); }
+    // A named panel's announcement, after everything else in it.
+    QObject* Announcer() const
+    {
+        auto* panel = dynamic_cast<TPanel*>(ControlOf(widget()));
+        return panel && !panel->AccessibleName().isEmpty() ? panel->Announcer() : nullptr;
+    }
+
+    int childCount() const override
+    {
+        return int(Graphics().size()) + QAccessibleWidget::childCount() + (Announcer() ? 1 : 0);
+    }
     QAccessibleInterface* child(int index) const override
     {
         const auto graphics = Graphics();
+        const int widgets = QAccessibleWidget::childCount();
         if (index < 0)
             return nullptr;
         if (index < int(graphics.size()))
             return InterfaceOf(graphics[index]);
-        return QAccessibleWidget::child(index - int(graphics.size()));
+        if (index < int(graphics.size()) + widgets)
+            return QAccessibleWidget::child(index - int(graphics.size()));
+        QObject* announcer = index == int(graphics.size()) + widgets ? Announcer() : nullptr;
+        return announcer ? QAccessible::queryAccessibleInterface(announcer) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
         const auto graphics = Graphics();
         if (child && child->object() && !child->object()->isWidgetType()) {
+            if (QObject* announcer = Announcer(); announcer && child->object() == announcer)
+                return int(graphics.size()) + QAccessibleWidget::childCount();
             const auto it = std::find(graphics.begin(), graphics.end(), ControlOf(child->object()));
             return it == graphics.end() ? -1 : int(it - graphics.begin());
         }
@@ -328,8 +383,11 @@ QAccessibleInterface* MakeInterface(const QString&, QObject* object)
     TControl* control = ControlOf(object);
     if (!control)
         return nullptr;
-    if (!object->isWidgetType())
-        return dynamic_cast<TGraphicControl*>(control) ? new GraphicAccessible(object) : nullptr;
+    if (!object->isWidgetType()) {
+        if (dynamic_cast<TGraphicControl*>(control))
+            return new GraphicAccessible(object);
+        return dynamic_cast<TPanel*>(control) ? new AnnouncementAccessible(object) : nullptr;
+    }
     auto* widget = static_cast<QWidget*>(object);
     if (auto* form = dynamic_cast<TForm*>(control)) {
         // A screen is a frame, or a dialog when it has a dialog frame.

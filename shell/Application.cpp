@@ -189,6 +189,8 @@ void TApplication::HideForm(TForm* form)
     QWidget* w = form->Window();
     Trace::Step(QStringLiteral("hide"), form->Name());
     const bool wasActive = active_ == form;
+    if (wasActive)
+        form->KeepFocus();
     // Gone unpainted: the next screen brings the entry, and the other
     // screens' widgets are made ahead all the same.
     if (form == mainForm_ && awaitingFirstPaint_)
@@ -211,6 +213,8 @@ void TApplication::HideForm(TForm* form)
 void TApplication::Activate(TForm* form, bool fromOwnStep)
 {
     TForm* previous = active_;
+    if (previous && previous != form)
+        previous->KeepFocus();
     active_ = form;
     zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), form), zOrder_.end());
     zOrder_.insert(zOrder_.begin(), form);

@@ -142,7 +142,8 @@ TForm::TForm(const TFormProps& p)
                          .ShowHint = false,
                          .Font = p.Font,
                          .Color = p.Color,
-                         .Visible = false},
+                         .Visible = false,
+                         .AccessibleName = p.AccessibleName},
                   0, 0)
     , icon_(p.Icon)
     , borderStyle_(p.BorderStyle)
@@ -166,6 +167,8 @@ void TForm::CreateWidget()
     widget_ = window;
     window->setObjectName(Name());
     window->setWindowTitle(caption_);
+    if (!accessibleName_.isEmpty())
+        window->setAccessibleName(accessibleName_);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setFont(Font().ToQFont());
     switch (borderStyle_) {
@@ -362,16 +365,32 @@ void TForm::ApplyTabOrder()
     UpdateScrollRange();
 }
 
+void TForm::KeepFocus()
+{
+    if (!widget_)
+        return;
+    QWidget* focused = widget_->focusWidget();
+    keptFocus_ = focused ? focused : widget_.data();
+}
+
 void TForm::FocusFirstOrLast()
 {
-    // The control that had the focus when the screen was last active; the
-    // first time, the first tab stop that can take it; else the screen.
-    QWidget* last = widget_->focusWidget();
+    // The control that had the focus when the screen was last active, or
+    // the screen itself when it held the focus then (the gallery, with no
+    // text open, or after the text that had it was closed); the first time,
+    // the first tab stop that can take it; else the screen. What had it is
+    // our own note, made as the screen stopped being active: Qt's may have
+    // changed since (the window manager activating a screen on its way out
+    // makes Qt give the focus to its first control).
+    const bool firstTime = !activatedBefore_;
+    activatedBefore_ = true;
+    QWidget* last = keptFocus_ ? keptFocus_.data() : widget_->focusWidget();
+    keptFocus_ = nullptr;
     if (last && last != widget_ && last->isVisibleTo(widget_) && last->isEnabled()) {
         last->setFocus(Qt::ActiveWindowFocusReason);
         return;
     }
-    if (!FocusTabStop(true))
+    if (!firstTime || !FocusTabStop(true))
         widget_->setFocus(Qt::ActiveWindowFocusReason);
 }
 

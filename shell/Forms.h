@@ -27,6 +27,7 @@ struct TFormProps {
     TColor Color = clBtnFace;
     TFont Font;
     QString Icon; // resource path of an ICO file
+    QString AccessibleName; // what a screen reader calls a screen whose caption is never shown
 };
 
 // Classic window metrics by which an outer size becomes a client size.
@@ -76,6 +77,9 @@ public:
     void UpdateScrollRange();
     void ApplyTabOrder();
     void FocusFirstOrLast();
+    // Notes what has the focus as the screen stops being active, for
+    // FocusFirstOrLast to give it back.
+    void KeepFocus();
     // Focuses the first (or last) visible tab stop; false when there is
     // none, and the focus stays where it is.
     bool FocusTabStop(bool first);
@@ -98,6 +102,8 @@ private:
     AutoScrollArea* scroll_ = nullptr;
     bool tabOrderApplied_ = false;
     bool destroying_ = false;
+    bool activatedBefore_ = false;
+    QPointer<QWidget> keptFocus_;
 };
 
 // Destroys a screen and clears the reference to it.

@@ -3,7 +3,43 @@
 #include "shell/Controls.h"
 #include "shell/EventBoundary.h"
 
+#include <QKeyEvent>
 #include <functional>
+
+namespace {
+
+// A lone Alt puts the menu bar under the keyboard, as on the classic
+// desktop. With a screen reader listening, Qt's accessibility bridge holds
+// each key back until the screen reader has seen it and then sends it again,
+// no longer marked as coming from the window system. Qt's bar watches every
+// key for a lone Alt, and took those sent again for new ones: an Alt sent
+// again after the real one was let go left the menus at once, and any other
+// key sent again late (the screen reader still busy with it) while Alt was
+// down made the Alt no longer lone; a listener could hardly ever reach the
+// menus. The bar watches the window system's keys alone, which it has seen
+// once already when the bridge sends them again.
+class ClassicMenuBar : public QMenuBar {
+public:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (IsKeySentAgain(event))
+            return false;
+        return QMenuBar::eventFilter(object, event);
+    }
+
+private:
+    static bool IsKeySentAgain(const QEvent* event)
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: return !event->spontaneous();
+        default: return false;
+        }
+    }
+};
+
+} // namespace
 
 TMainMenu::TMainMenu(TWinControl* owner, const TProps& p)
     : TComponent(owner, p.Name)
@@ -22,7 +58,7 @@ QMenuBar* TMainMenu::CreateBar()
 {
     if (bar_)
         return bar_;
-    bar_ = new QMenuBar;
+    bar_ = new ClassicMenuBar;
     bar_->setObjectName(Name());
     bar_->setNativeMenuBar(false);
     bar_->setFont(screen_->Font().ToQFont());

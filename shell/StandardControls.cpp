@@ -4,6 +4,7 @@
 #include "shell/Language.h"
 #include "shell/SurfaceWidget.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -298,6 +299,32 @@ TPanel::TPanel(TComponent* owner, TWinControl* parent, const TProps& p)
 {
     if (parent_ && parent_->HandleAllocated())
         CreateWidgetTree();
+}
+
+TPanel::~TPanel()
+{
+    delete announcer_.data();
+}
+
+void TPanel::SetVisible(bool visible)
+{
+    TWinControl::SetVisible(visible);
+    // Only what is on the screen is announced, and only to a listener.
+    if (visible && !AccessibleName().isEmpty() && QAccessible::isActive() && HandleAllocated()
+        && Widget()->isVisible()) {
+        QAccessibleEvent shown(Announcer(), QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+}
+
+QObject* TPanel::Announcer()
+{
+    if (!announcer_) {
+        announcer_ = new QObject(ClientWidget());
+        announcer_->setObjectName(Name() + QStringLiteral("Announcer"));
+        SetControlOf(announcer_, this);
+    }
+    return announcer_;
 }
 
 void TPanel::CreateWidget()

@@ -81,11 +81,25 @@ private:
     TScrollStyle scrollBars_;
 };
 
+// A panel with a name tells a screen reader that name each time it is
+// shown, even when it was already open, though the keyboard focus stays
+// where it was: a listener learns which text came up without searching for
+// it.
 class TPanel : public TWinControl {
 public:
     TPanel(TComponent* owner, TWinControl* parent, const TProps& props);
+    ~TPanel() override;
     void PaintSurface(QPainter& painter) override;
+    void SetVisible(bool visible) override;
+
+    // The stand-in through which the accessibility layer announces the
+    // panel (a notification in the panel, named as the panel is); made when
+    // first asked for.
+    QObject* Announcer();
 
 protected:
     void CreateWidget() override;
+
+private:
+    QPointer<QObject> announcer_;
 };

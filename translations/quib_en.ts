@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
 <context>
+    <name>Form1</name>
+    <message>
+        <source>Заставка Quib</source>
+        <translation>Quib splash screen</translation>
+    </message>
+</context>
+<context>
     <name>Form10</name>
     <message>
         <source>Дорожные знаки</source>

@@ -194,9 +194,11 @@ def main():
     # Every question goes to the program: states and children as they are now.
     app.set_cache_mask(pyatspi.Atspi.Cache.NONE)
 
-    # The splash picture, named after the program (it stays in the tree,
-    # hidden, once the gate has taken over).
-    splash = wait_for(lambda: find(app, pyatspi.ROLE_FRAME, "Form1", showing=False), "the splash frame")
+    # The splash, named for a listener (its caption is never seen), and its
+    # picture, named after the program (they stay in the tree, hidden, once
+    # the gate has taken over).
+    splash = wait_for(lambda: find(app, pyatspi.ROLE_FRAME, say("Form1", "Заставка Quib"), showing=False),
+                      "the splash frame")
     if splash:
         image = find(splash, pyatspi.ROLE_IMAGE, showing=False)
         check(image is not None and image.name == "Quib", "the splash picture is an image named Quib")
@@ -369,11 +371,13 @@ def main():
     first = find(pictures, pyatspi.ROLE_PUSH_BUTTON, say("Form5", "Картинка: унитаз в кафельной кабинке"))
     if first:
         press(first)
-        viewer = screen(app, pyatspi.ROLE_FRAME, "Form6")
-        check_windows(app, "in a viewer", ["Form6"])
+        # A viewer without a frame, and its picture, are named after what
+        # it shows.
+        toilet = say("Form6", "Унитаз в кафельной кабинке")
+        viewer = screen(app, pyatspi.ROLE_FRAME, toilet)
+        check_windows(app, "in a viewer", [toilet])
         if viewer:
-            check(find(viewer, pyatspi.ROLE_IMAGE, say("Form6", "Унитаз в кафельной кабинке")) is not None,
-                  "the viewer's picture is named after it")
+            check(find(viewer, pyatspi.ROLE_IMAGE, toilet) is not None, "the viewer's picture is named after it")
     return 1 if failures else 0
 
 

@@ -97,7 +97,11 @@ try_desktop() {
   : >"$E2E_WORK/display"
   : >"$E2E_WORK/openbox.log"
   openbox_pid=
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
+  # Without -noreset the server starts afresh each time its last client
+  # leaves, and a client that connects meanwhile is turned away: the check
+  # below that it answers, leaving, made openbox fail now and then with
+  # "Failed to open the display".
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
   xvfb_pid=$!
   E2E_PIDS+=("$xvfb_pid")
   # The number is written with its line end once the server listens.
@@ -120,6 +124,17 @@ try_desktop() {
 }
 
 wm_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+
+# The accessibility bus on the run's private D-Bus session (its registry
+# starts on demand), for the runs that listen as a screen reader does.
+start_accessibility_bus() {
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_WORK/at-spi.log" 2>&1 &
+  E2E_PIDS+=($!)
+  wait_until 'dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1' 10 ||
+    { echo "the accessibility bus did not come up: $(cat "$E2E_WORK/at-spi.log")" >&2; exit 1; }
+  # Qt's bridge on, whatever the desktop's own setting says.
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
+}
 
 # Starts the program from its own folder (where its sounds are) with a
 # configuration folder of its own, so the shipped pass word holds; the

@@ -15,17 +15,7 @@ export E2E_LANGUAGE=${2:-ru}
 . "$here/lib.sh"
 start_desktop
 
-# The accessibility bus, on the private session; its registry starts on
-# demand.
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_WORK/at-spi.log" 2>&1 &
-E2E_PIDS+=($!)
-for _ in $(seq 100); do
-  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-    >/dev/null 2>&1 && break
-  sleep 0.1
-done
-
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
+start_accessibility_bus
 start_quib "$QUIB"
 if /usr/bin/python3 "$here/atspi_probe.py"; then
   pass "the program as a screen reader meets it"

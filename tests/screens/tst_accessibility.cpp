@@ -9,21 +9,29 @@
 #include "support/TextPanels.h"
 
 #include "screens/Unit1.h"
+#include "screens/Unit10.h"
+#include "screens/Unit11.h"
 #include "screens/Unit12.h"
 #include "screens/Unit2.h"
 #include "screens/Unit4.h"
 #include "screens/Unit5.h"
+#include "screens/Unit6.h"
 #include "shell/Accessibility.h"
 #include "shell/ApplicationWindow.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -98,6 +106,39 @@ bool WellParented(QAccessibleInterface* child)
     return index >= 0 && parent->child(index) == child;
 }
 
+// A stand-in for Qt's accessibility bridge while a screen reader listens,
+// which needs a session's accessibility bus and cannot run here: it holds
+// back every key from the window system, asks the screen reader, and sends
+// the key again once the screen reader has let it pass (Answer), copied as
+// the bridge copies it.
+class KeysSentAgain : public QObject {
+public:
+    void Answer()
+    {
+        for (auto& [target, key] : held)
+            if (target)
+                QCoreApplication::postEvent(target, key.release());
+        held.clear();
+        QCoreApplication::processEvents();
+    }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        if (!event->spontaneous() || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        held.emplace_back(target, std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(),
+                                                              key->nativeScanCode(), key->nativeVirtualKey(),
+                                                              key->nativeModifiers(), key->text(),
+                                                              key->isAutoRepeat(), key->count()));
+        return true;
+    }
+
+private:
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QKeyEvent>>> held;
+};
+
 } // namespace
 
 class AccessibilityTest : public QObject {
@@ -149,15 +190,32 @@ private slots:
         QCOMPARE(names.size(), 6);
     }
 
-    void screensAreFramesOrDialogsNamedByTheirCaptions()
+    // A screen is a frame or a dialog named by its caption; a screen without
+    // a frame, whose caption (the designer's "Form1") is never seen, by what
+    // it is or shows.
+    void screensAreFramesOrDialogsNamedAsTheyAreSeen()
     {
         for (TForm* f : Application->Forms()) {
             QAccessibleInterface* a = Iface(f->Window());
             QVERIFY(a);
             QCOMPARE(a->role(), f->BorderStyle() == bsDialog ? QAccessible::Dialog : QAccessible::Window);
-            QCOMPARE(a->text(QAccessible::Name), f->Caption());
+            const QString name = a->text(QAccessible::Name);
+            if (f->BorderStyle() == bsNone)
+                QVERIFY2(!name.isEmpty() && name != f->Caption(), qPrintable(f->Name() + QLatin1String(": ") + name));
+            else
+                QCOMPARE(name, f->Caption());
         }
-        QCOMPARE(Iface(Form2->Window())->text(QAccessible::Name), QStringLiteral("Проходная..."));
+        const QList<QPair<TForm*, QString>> named{
+            {Form1, QStringLiteral("Заставка Quib")},
+            {Form2, QStringLiteral("Проходная...")},
+            {Form6, QStringLiteral("Унитаз в кафельной кабинке")},
+            {Form10, QStringLiteral("Form10")}, // its caption is on its title bar
+            {Form11, QStringLiteral("Скелеты на носу затонувшего корабля")},
+        };
+        for (const auto& [form, name] : named)
+            QCOMPARE(Iface(form->Window())->text(QAccessible::Name), name);
+        // The window system still knows the splash by its caption.
+        QCOMPARE(Form1->Window()->windowTitle(), QStringLiteral("Form1"));
     }
 
     void labelsAndPicturesAreChildrenOfTheirScreen_data()
@@ -321,6 +379,87 @@ private slots:
             auto* editor = qobject_cast<QPlainTextEdit*>(t.Memo()->Widget());
             QCOMPARE(Iface(editor->verticalScrollBar())->text(QAccessible::Name), title);
         }
+    }
+
+    // What a panel announces as it opens: a notification in it, named as the
+    // panel is, last among its children, seen while the panel is. (That
+    // opening a text makes a screen reader say it, and what the focus does
+    // meanwhile, the end-to-end run with Orca hears: Qt tells the platform
+    // nothing here, without a screen reader listening.)
+    void eachPanelHoldsANotificationNamedAsItIs()
+    {
+        Form4->Show();
+        for (const TextPanel& t : TextPanels()) {
+            QAccessibleInterface* panel = Iface(t.Panel());
+            QAccessibleInterface* notice = panel->child(panel->childCount() - 1);
+            QVERIFY(notice);
+            QCOMPARE(notice->role(), QAccessible::Notification);
+            QCOMPARE(notice->text(QAccessible::Name), t.Spoken());
+            QVERIFY(WellParented(notice));
+            QVERIFY(notice->state().invisible);
+            t.Item()->Click();
+            QVERIFY(!notice->state().invisible);
+            QCOMPARE(notice->rect(), panel->rect());
+            t.Button()->Click();
+            QVERIFY(notice->state().invisible);
+        }
+    }
+
+    // A lone Alt puts the gallery's menu bar under the keyboard, and the
+    // arrows and Enter walk it to a text, whether or not a screen reader is
+    // listening (its bridge then sends every key to the program again, once
+    // the screen reader has answered: before the key is let go, or after).
+    void altReachesTheMenusWithOrWithoutAScreenReader_data()
+    {
+        QTest::addColumn<bool>("listening");
+        QTest::addColumn<bool>("answersLate");
+        QTest::addColumn<bool>("behindWithAKey");
+        QTest::newRow("no screen reader") << false << false << false;
+        QTest::newRow("a screen reader answering at once") << true << false << false;
+        QTest::newRow("a screen reader answering after the key is let go") << true << true << false;
+        QTest::newRow("a screen reader still busy with the key before") << true << false << true;
+    }
+    void altReachesTheMenusWithOrWithoutAScreenReader()
+    {
+        QFETCH(bool, listening);
+        QFETCH(bool, answersLate);
+        QFETCH(bool, behindWithAKey);
+        Form4->Show();
+        QVERIFY(QTest::qWaitForWindowActive(Form4->Window()));
+        KeysSentAgain bridge;
+        if (listening)
+            qApp->installEventFilter(&bridge);
+        QMenuBar* bar = Form4->MainMenu1->MenuBar();
+        // Each key as the window system gives it, to the window that has the
+        // keyboard.
+        const auto press = [&](Qt::Key key) {
+            QWindow* window = QGuiApplication::focusWindow();
+            QTest::keyPress(window, key);
+            if (!answersLate)
+                bridge.Answer();
+            QTest::keyRelease(window, key);
+            bridge.Answer();
+        };
+        if (behindWithAKey) {
+            // Held until the screen reader answers for the Alt.
+            QTest::keyPress(QGuiApplication::focusWindow(), Qt::Key_Shift);
+            QTest::keyRelease(QGuiApplication::focusWindow(), Qt::Key_Shift);
+        }
+        press(Qt::Key_Alt);
+        QVERIFY(bar->hasFocus());
+        QCOMPARE(bar->activeAction()->text(), QStringLiteral("Команды"));
+        press(Qt::Key_Right);
+        press(Qt::Key_Right);
+        QCOMPARE(bar->activeAction()->text(), QStringLiteral("Тексты"));
+        press(Qt::Key_Down);
+        QMenu* texts = Form4->N3->Menu();
+        QTRY_VERIFY(texts->isVisible());
+        press(Qt::Key_Down);
+        QCOMPARE(texts->activeAction()->text(), Form4->Windows951->Caption());
+        press(Qt::Key_Return);
+        QTRY_VERIFY(Form4->Panel2->Visible());
+        QVERIFY(!bar->hasFocus());
+        qApp->removeEventFilter(&bridge);
     }
 
     void menusAndScreenScrollBarsAreNamed()

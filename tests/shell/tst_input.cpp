@@ -46,19 +46,53 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), last->Widget());
     }
 
-    void focusReturnsToTheControlThatHadIt()
+    // A screen activated again gives the focus back to what had it when it
+    // was last active: a control, or the screen itself, even when a control
+    // that could take it has come up meanwhile (a text opened on the
+    // gallery); the first time, to the first tab stop.
+    void focusReturnsToWhatHadIt_data()
     {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<bool>("buttonsAtFirst");
+        QTest::addColumn<QString>("afterReturn");
+        QTest::newRow("the first time") << "" << true << "First";
+        QTest::newRow("a control had it") << "Second" << true << "Second";
+        QTest::newRow("the screen had it, a button shown since") << "" << false << "screen";
+        QTest::newRow("the screen had it after its control hid") << "hidden" << true << "screen";
+    }
+    void focusReturnsToWhatHadIt()
+    {
+        QFETCH(QString, focused);
+        QFETCH(bool, buttonsAtFirst);
+        QFETCH(QString, afterReturn);
         Screen *a = nullptr, *b = nullptr;
         Application->CreateForm(a);
         Application->CreateForm(b);
-        new TButton(a, a, {.Name = QStringLiteral("First")});
-        auto* second = new TButton(a, a, {.Name = QStringLiteral("Second"), .Top = 30});
-        a->Show();
-        second->SetFocus();
+        auto* first = new TButton(a, a, {.Name = QStringLiteral("First"), .Visible = buttonsAtFirst});
+        auto* second = new TButton(a, a, {.Name = QStringLiteral("Second"), .Top = 30, .Visible = buttonsAtFirst});
+        if (focused != QLatin1String("")) {
+            a->Show();
+            second->SetFocus();
+            QTRY_VERIFY(second->Focused());
+            if (focused == QLatin1String("hidden"))
+                second->Hide();
+        } else if (!buttonsAtFirst) {
+            a->Show();
+            QTRY_COMPARE(QApplication::focusWidget(), a->Window());
+            first->Show();
+        }
+        // Hidden meanwhile, as the gallery is while the picture menu shows;
+        // the window manager may activate it on its way out, and Qt then
+        // gives the focus to its first control.
         b->Show();
         a->Hide();
+        QApplication::setActiveWindow(a->Window());
+        QApplication::setActiveWindow(b->Window());
         a->Show();
-        QTRY_VERIFY(second->Focused());
+        QWidget* expected = afterReturn == QLatin1String("screen") ? a->Window()
+                            : afterReturn == QLatin1String("First") ? first->Widget()
+                                                                     : second->Widget();
+        QTRY_COMPARE(QApplication::focusWidget(), expected);
     }
 
     void readOnlyMemoTakesFocusButKeepsItsText()
