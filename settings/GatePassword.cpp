@@ -69,7 +69,7 @@ void RefuseWhatIsNoFile(const QString& file)
         : S_ISSOCK(st.st_mode)                ? QCoreApplication::translate("GatePassword", "сокет")
                                               : QCoreApplication::translate("GatePassword", "устройство");
     throw EGatePasswordError(QCoreApplication::translate("GatePassword",
-                                                         "Файл настроек %1 — не обычный файл, а %2. "
+                                                         "Файл настроек %1 — это не обычный файл, а %2. "
                                                          "Удалите его, чтобы вернуть пароль, заданный "
                                                          "при поставке")
                                  .arg(Quoted(file), kind));

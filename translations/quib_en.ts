@@ -387,7 +387,7 @@ or remove the GatePassword line (the command quib --reset-password) to get the s
         <translation>a device</translation>
     </message>
     <message>
-        <source>Файл настроек %1 — не обычный файл, а %2. Удалите его, чтобы вернуть пароль, заданный при поставке</source>
+        <source>Файл настроек %1 — это не обычный файл, а %2. Удалите его, чтобы вернуть пароль, заданный при поставке</source>
         <translation>The settings file %1 is not an ordinary file but %2. Remove it to get the shipped password back</translation>
     </message>
 </context>

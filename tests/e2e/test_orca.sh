@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The tour walked by keyboard as a blind user walks it, with Debian's own
-# screen reader, Orca, listening on the run's private accessibility bus:
+# The tour walked by keyboard as a blind user walks it, with the Orca screen
+# reader listening on the run's private accessibility bus:
 # tests/e2e/orca_walk.py presses the keys and checks, step by step, what Orca
 # says (its speech, as its debug log writes it down).
 # test_orca.sh <program> [ru|en]: in Russian unless the second argument
