@@ -17,24 +17,8 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+from verdicts import check, exit_code, fail, ok
 from words import say
-
-failures = 0
-
-
-def fail(message):
-    global failures
-    failures += 1
-    print("FAIL: " + message, file=sys.stderr, flush=True)
-
-
-def ok(message):
-    print("ok: " + message, flush=True)
-
-
-def check(condition, message):
-    (ok if condition else fail)(message)
-    return condition
 
 
 # Every event of interest, as it arrives.
@@ -378,7 +362,7 @@ def main():
         check_windows(app, "in a viewer", [toilet])
         if viewer:
             check(find(viewer, pyatspi.ROLE_IMAGE, toilet) is not None, "the viewer's picture is named after it")
-    return 1 if failures else 0
+    return exit_code()
 
 
 if __name__ == "__main__":

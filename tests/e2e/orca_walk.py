@@ -16,6 +16,7 @@ import subprocess
 import sys
 import time
 
+from verdicts import exit_code, fail, ok
 from words import say
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -29,18 +30,6 @@ SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)? ?\{[^{}]*\}$")
 DESIGNER = re.compile(r"\b(Form|Panel|Memo|Button|BitBtn|Label|Image|Edit|Player)\d+\b|\bN\d+\b")
 # The longest a step may wait for Orca: a loaded machine is slow to speak.
 PATIENCE = 60
-
-failures = 0
-
-
-def fail(message):
-    global failures
-    failures += 1
-    print("FAIL: " + message, file=sys.stderr, flush=True)
-
-
-def ok(message):
-    print("ok: " + message, flush=True)
 
 
 class Speech:
@@ -305,7 +294,7 @@ def main():
         fail("a word typed at the gate is in Orca's log: %s" % ["the password" if w == WORD else w for w in leaked])
     else:
         ok("neither word typed at the gate is anywhere in Orca's log")
-    return 1 if failures else 0
+    return exit_code()
 
 
 if __name__ == "__main__":
