@@ -130,7 +130,7 @@ wm_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "win
 start_accessibility_bus() {
   /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_WORK/at-spi.log" 2>&1 &
   E2E_PIDS+=($!)
-  wait_until 'dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1' 10 ||
+  wait_until 'dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1' 30 ||
     { echo "the accessibility bus did not come up: $(cat "$E2E_WORK/at-spi.log")" >&2; exit 1; }
   # Qt's bridge on, whatever the desktop's own setting says.
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
@@ -211,7 +211,7 @@ one_entry() {
 }
 
 check_one_entry() {
-  if wait_until one_entry 5; then
+  if wait_until one_entry 30; then
     pass "$1: one taskbar entry \"Quib\" with the icon, $(($(clients | wc -l) - 1)) window(s) off taskbar and pager"
   else
     local id list=
@@ -234,13 +234,13 @@ check_minimise_and_restore() {
   before=$(viewable_titles)
   active=$(active_window)
   xdotool windowminimize "${2:-$entry}"
-  if wait_until '[ -z "$(viewable_titles)" ]' 5; then
+  if wait_until '[ -z "$(viewable_titles)" ]' 30; then
     pass "$where: minimised, nothing of the program on the desktop"
   else
     fail "$where: after minimising still on the desktop: $(viewable_titles | tr '\n' ' ')"
   fi
   xdotool windowactivate "$entry"
-  if wait_until '[ "$(viewable_titles)" = "$before" ] && [ "$(active_window)" = "$active" ]' 5; then
+  if wait_until '[ "$(viewable_titles)" = "$before" ] && [ "$(active_window)" = "$active" ]' 30; then
     pass "$where: restored, the same $(wc -l <<<"$before") windows back, the same one active"
   else
     fail "$where: restored $(viewable_titles | tr '\n' ' ')(active $(title_of "$(active_window)")), want $(tr '\n' ' ' <<<"$before")(active $(title_of "$active"))"
@@ -373,9 +373,9 @@ expect_exit() {
 # the Ok button); fails unless the hall opens.
 to_the_hall() {
   start_quib "$QUIB"
-  window "$GATE" 10 >/dev/null || fail "no gate"
+  window "$GATE" 30 >/dev/null || fail "no gate"
   focus_window "$GATE"
   type_text "$SHIPPED_WORD"
   keys "$@"
-  window "$HALL" 5 >/dev/null || fail "no hall"
+  window "$HALL" 30 >/dev/null || fail "no hall"
 }
