@@ -61,8 +61,12 @@ if /usr/bin/python3 "$here/orca_walk.py"; then
   pass "the tour as Orca speaks it"
 else
   fail "the tour as Orca speaks it"
-  # What Orca said, for the record.
+  # What Orca said, for the record, and its whole log and the program's
+  # output kept beside the program.
   grep -o "SPEECH OUTPUT: .*" "$ORCA_LOG" | tail -n 60 >&2
+  kept="$(dirname "$QUIB")/e2e-logs"
+  mkdir -p "$kept" && cp "$ORCA_LOG" "$kept/orca-$E2E_LANGUAGE.log" && cp "$E2E_WORK/quib.log" "$kept/quib-orca-$E2E_LANGUAGE.log" &&
+    echo "Orca's log and the program's output: $kept" >&2
 fi
 # The walk ends with the gallery's Exit.
 expect_exit 0
