@@ -7,6 +7,11 @@
 # names another language (test_orca_en.sh).
 set -u
 if [ -z "${QUIB_ORCA_SESSION:-}" ]; then
+  # One user runs one Orca at a time, so runs of this test take turns, even
+  # from two checkouts tested at once: the lock is held, through the open
+  # file, by everything the run starts, until the last of it has ended.
+  exec 9>>"/tmp/quib-orca-test-$(id -u).lock"
+  flock -w 600 9 || { echo "another run of the Orca test held its turn for 10 minutes" >&2; exit 1; }
   # Settings in memory, not in the user's dconf database: the run's Orca and
   # accessibility bus neither read nor change the desktop's own.
   QUIB_ORCA_SESSION=1 GSETTINGS_BACKEND=memory exec dbus-run-session -- bash "$0" "$@"
@@ -16,7 +21,8 @@ QUIB=$(readlink -f "$1")
 export E2E_LANGUAGE=${2:-ru}
 . "$here/lib.sh"
 # Orca refuses to start beside another Orca of the same user (and its
-# --replace would end the user's own screen reader).
+# --replace would end the user's own screen reader). With this run's turn
+# taken, one still running is the user's own.
 if pgrep -u "$(id -u)" -x orca >/dev/null; then
   echo "Orca is running already for this user (pid $(pgrep -u "$(id -u)" -x orca | tr '\n' ' ')), and one user runs one Orca: stop it to run this test" >&2
   exit 1
