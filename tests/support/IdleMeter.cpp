@@ -14,18 +14,19 @@ qint64 Nanoseconds(clockid_t clock)
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// Every time the thread gave up the processor, by its own wish (it slept
-// until something woke it) or not.
-long ContextSwitches(long tid)
+// Every time the thread slept until something woke it. The times the
+// machine took the processor from it while it ran are left out: on a busy
+// machine they come with every wake-up, and what they would show, a thread
+// that never sleeps, the processor time shows already.
+long Wakeups(long tid)
 {
     QFile f(QStringLiteral("/proc/self/task/%1/status").arg(tid));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
-    long n = 0;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
-            n += line.mid(line.indexOf(':') + 1).trimmed().toLong();
-    return n;
+        if (line.startsWith("voluntary_ctxt_switches:"))
+            return line.mid(line.indexOf(':') + 1).trimmed().toLong();
+    return -1;
 }
 
 } // namespace
@@ -37,7 +38,7 @@ IdleMeter::IdleMeter()
     // whether or not it then has to.
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
         hook_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { ++turns_; });
-    startWakeups_ = ContextSwitches(tid_);
+    startWakeups_ = Wakeups(tid_);
     startCpuNs_ = Nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
     startNs_ = Nanoseconds(CLOCK_MONOTONIC);
 }
@@ -52,7 +53,7 @@ IdleMeter::Figures IdleMeter::Read() const
     Figures f;
     f.seconds = double(Nanoseconds(CLOCK_MONOTONIC) - startNs_) / 1e9;
     f.cpuSeconds = double(Nanoseconds(CLOCK_PROCESS_CPUTIME_ID) - startCpuNs_) / 1e9;
-    f.wakeups = ContextSwitches(tid_) - startWakeups_;
+    f.wakeups = Wakeups(tid_) - startWakeups_;
     f.turns = turns_;
     return f;
 }

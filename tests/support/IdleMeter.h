@@ -1,8 +1,8 @@
 #pragma once
 // What the program costs while nobody does anything, as the machine sees it:
 // the processor time of the whole process, how often the main thread slept
-// and was woken (its context switches), and how many turns the run loop
-// took, over a span of time measured beside them. Counting timer events
+// and was woken (its voluntary context switches), and how many turns the run
+// loop took, over a span of time measured beside them. Counting timer events
 // would miss a function that posts itself again with no delay: that is no
 // timer, yet it keeps a core busy.
 
@@ -20,7 +20,7 @@ public:
     struct Figures {
         double seconds = 0; // the span, by the monotonic clock
         double cpuSeconds = 0; // the whole process's processor time in it
-        long wakeups = 0; // the main thread's context switches
+        long wakeups = 0; // times the main thread slept and was woken
         long turns = 0; // the run loop's turns that could have slept
 
         // "2.00 s: 3.1 ms of processor time, 4 wake-ups, 7 turns of the loop"
