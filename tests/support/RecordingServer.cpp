@@ -135,8 +135,19 @@ void RecordingServer::Freeze()
 
 void RecordingServer::Thaw()
 {
-    if (pid_ > 0)
-        ::kill(pid_t(pid_), SIGCONT);
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_t(pid_), SIGCONT);
+    // A server woken from a stop first works through what piled up and
+    // catches its sink's clock up with the time it lost; a stream begun
+    // meanwhile can come out with a gap. It is back once it answers.
+    for (int i = 0; i < 20; ++i) {
+        QProcess pactl;
+        pactl.start(QStringLiteral("pactl"), {QStringLiteral("-s"), Address(), QStringLiteral("info")});
+        if (pactl.waitForFinished(5000) && pactl.exitStatus() == QProcess::NormalExit && pactl.exitCode() == 0)
+            return;
+        QThread::msleep(50);
+    }
 }
 
 void RecordingServer::Read(int fd)

@@ -37,7 +37,7 @@ public:
     // Ends the server with `signal` and waits until it has gone.
     void Kill(int signal) { End(signal); }
     // Stops the server where it stands (it keeps its connections and answers
-    // nothing), and lets it go on.
+    // nothing), and lets it go on, returning once it answers again.
     void Freeze();
     void Thaw();
 
