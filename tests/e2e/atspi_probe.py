@@ -78,6 +78,15 @@ def activate(title):
         subprocess.run(["xdotool", "windowactivate", "--sync", ids[0]], check=False)
 
 
+def where_keys_go():
+    """Which window the X server gives keys to, and which one the window
+    manager calls active, by their titles."""
+    def title(*how):
+        found = subprocess.run(["xdotool", *how, "getwindowname"], capture_output=True, text=True)
+        return found.stdout.strip() or "none"
+    return "keys go to %r, the active window is %r" % (title("getwindowfocus"), title("getactivewindow"))
+
+
 def walk(node):
     yield node
     for i in range(node.childCount):
@@ -240,9 +249,11 @@ def main():
     word = os.environ["SHIPPED_WORD"]  # set by lib.sh
     typed(word + "x")
     key("BackSpace")
-    wait_for(lambda: text.characterCount == len(word)
-             and sum(1 for e in events if e[0].startswith("object:text-changed:delete")) >= 1,
-             "the typed word in the field")
+    if not wait_for(lambda: text.characterCount == len(word)
+                    and sum(1 for e in events if e[0].startswith("object:text-changed:delete")) >= 1,
+                    "the typed word in the field"):
+        print("  (%s; the field holds %d characters; %d events came since the typing began)"
+              % (where_keys_go(), text.characterCount, len(events)), file=sys.stderr)
     changes = [e for e in events if e[0].startswith("object:text-changed")]
     from_field = [e for e in changes if same(e[1], field)]
     check(len(from_field) >= len(word) + 2, "every key in the field was reported (%d reports)" % len(from_field))
