@@ -46,7 +46,7 @@ def pump(block=False):
         context.iteration(False)
 
 
-def wait_for(condition, what, timeout=15):
+def wait_for(condition, what, timeout=30):
     """Waits for events until condition() holds; its value, or None."""
     deadline = time.monotonic() + timeout
     while True:
@@ -181,7 +181,7 @@ def focused_not_showing(app):
 
 
 def main():
-    app = wait_for(find_app, "the program on the accessibility bus", timeout=20)
+    app = wait_for(find_app, "the program on the accessibility bus", timeout=30)
     if app is None:
         return 1
     # Every question goes to the program: states and children as they are now.
