@@ -140,14 +140,12 @@ void RecordingServer::Thaw()
     ::kill(pid_t(pid_), SIGCONT);
     // A server woken from a stop first works through what piled up and
     // catches its sink's clock up with the time it lost; a stream begun
-    // meanwhile can come out with a gap. It is back once it answers.
-    for (int i = 0; i < 20; ++i) {
-        QProcess pactl;
-        pactl.start(QStringLiteral("pactl"), {QStringLiteral("-s"), Address(), QStringLiteral("info")});
-        if (pactl.waitForFinished(5000) && pactl.exitStatus() == QProcess::NormalExit && pactl.exitCode() == 0)
-            return;
-        QThread::msleep(50);
-    }
+    // meanwhile can come out with a gap. It is back once it answers: the
+    // question waits in its connection until the server has worked through
+    // what came before it.
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("-s"), Address(), QStringLiteral("info")});
+    pactl.waitForFinished(10000);
 }
 
 void RecordingServer::Read(int fd)
