@@ -11,6 +11,10 @@ E2E_WORK=$(mktemp -d /tmp/quib-e2e.XXXXXX)
 E2E_PIDS=()
 QUIB_PID=
 failures=0
+# The longest a step waits for what the program or the desktop must show or
+# do: a loaded machine is slow, not wrong, and a step ends as soon as it is
+# there.
+PATIENCE=30
 
 e2e_cleanup() {
   [ -n "${QUIB_PID}" ] && kill "${QUIB_PID}" 2>/dev/null
@@ -106,11 +110,11 @@ try_desktop() {
   E2E_PIDS+=("$xvfb_pid")
   # The number is written with its line end once the server listens.
   desktop_fault="no display number from the X server"
-  wait_until 'grep -q "^[0-9]\+$" "$E2E_WORK/display" || ! kill -0 $xvfb_pid 2>/dev/null' 30 &&
+  wait_until 'grep -q "^[0-9]\+$" "$E2E_WORK/display" || ! kill -0 $xvfb_pid 2>/dev/null' "$PATIENCE" &&
     grep -q "^[0-9]\+$" "$E2E_WORK/display" || return 1
   export DISPLAY=":$(cat "$E2E_WORK/display")"
   desktop_fault="the X server on $DISPLAY does not answer"
-  wait_until 'xdpyinfo >/dev/null 2>&1 || ! kill -0 $xvfb_pid 2>/dev/null' 30 && xdpyinfo >/dev/null 2>&1 || return 1
+  wait_until 'xdpyinfo >/dev/null 2>&1 || ! kill -0 $xvfb_pid 2>/dev/null' "$PATIENCE" && xdpyinfo >/dev/null 2>&1 || return 1
   # A server of our own has no window manager yet: one there already means
   # this run reached someone else's desktop.
   desktop_fault="$DISPLAY already has a window manager: not this run's X server"
@@ -120,7 +124,7 @@ try_desktop() {
   E2E_PIDS+=("$openbox_pid")
   # The window manager is up once it has announced itself on the root window.
   desktop_fault="openbox did not start on $DISPLAY"
-  wait_until 'wm_announced || ! kill -0 $openbox_pid 2>/dev/null' 30 && wm_announced
+  wait_until 'wm_announced || ! kill -0 $openbox_pid 2>/dev/null' "$PATIENCE" && wm_announced
 }
 
 wm_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
@@ -130,7 +134,7 @@ wm_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "win
 start_accessibility_bus() {
   /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_WORK/at-spi.log" 2>&1 &
   E2E_PIDS+=($!)
-  wait_until 'dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1' 30 ||
+  wait_until 'dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1' "$PATIENCE" ||
     { echo "the accessibility bus did not come up: $(cat "$E2E_WORK/at-spi.log")" >&2; exit 1; }
   # Qt's bridge on, whatever the desktop's own setting says.
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
@@ -211,7 +215,7 @@ one_entry() {
 }
 
 check_one_entry() {
-  if wait_until one_entry 30; then
+  if wait_until one_entry "$PATIENCE"; then
     pass "$1: one taskbar entry \"Quib\" with the icon, $(($(clients | wc -l) - 1)) window(s) off taskbar and pager"
   else
     local id list=
@@ -234,13 +238,13 @@ check_minimise_and_restore() {
   before=$(viewable_titles)
   active=$(active_window)
   xdotool windowminimize "${2:-$entry}"
-  if wait_until '[ -z "$(viewable_titles)" ]' 30; then
+  if wait_until '[ -z "$(viewable_titles)" ]' "$PATIENCE"; then
     pass "$where: minimised, nothing of the program on the desktop"
   else
     fail "$where: after minimising still on the desktop: $(viewable_titles | tr '\n' ' ')"
   fi
   xdotool windowactivate "$entry"
-  if wait_until '[ "$(viewable_titles)" = "$before" ] && [ "$(active_window)" = "$active" ]' 30; then
+  if wait_until '[ "$(viewable_titles)" = "$before" ] && [ "$(active_window)" = "$active" ]' "$PATIENCE"; then
     pass "$where: restored, the same $(wc -l <<<"$before") windows back, the same one active"
   else
     fail "$where: restored $(viewable_titles | tr '\n' ' ')(active $(title_of "$(active_window)")), want $(tr '\n' ' ' <<<"$before")(active $(title_of "$active"))"
@@ -373,9 +377,9 @@ expect_exit() {
 # the Ok button); fails unless the hall opens.
 to_the_hall() {
   start_quib "$QUIB"
-  window "$GATE" 30 >/dev/null || fail "no gate"
+  window "$GATE" "$PATIENCE" >/dev/null || fail "no gate"
   focus_window "$GATE"
   type_text "$SHIPPED_WORD"
   keys "$@"
-  window "$HALL" 30 >/dev/null || fail "no hall"
+  window "$HALL" "$PATIENCE" >/dev/null || fail "no hall"
 }

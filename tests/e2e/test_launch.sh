@@ -35,14 +35,14 @@ minimised() { local id; id=$(screen_client "$1") && iconic "$id" && net_state "$
 echo "# Started minimised"
 watch_title Form1
 DISPLAY=:65535 start_quib "$QUIB" --minimized -display "$DISPLAY"
-if wait_until 'seen " Iconic .*_NET_WM_STATE_HIDDEN"' 30; then
+if wait_until 'seen " Iconic .*_NET_WM_STATE_HIDDEN"' "$PATIENCE"; then
   pass "the splash is shown, minimised"
 else
   fail "no minimised splash: $(cat "$E2E_WORK/watch.log")"
 fi
-if wait_until one_entry 30; then
+if wait_until one_entry "$PATIENCE"; then
   entry=$(the_entry)
-  if wait_until "iconic $entry && net_state $entry | grep -q _NET_WM_STATE_HIDDEN" 30; then
+  if wait_until "iconic $entry && net_state $entry | grep -q _NET_WM_STATE_HIDDEN" "$PATIENCE"; then
     pass "one taskbar entry \"Quib\", minimised (WM_STATE Iconic, _NET_WM_STATE_HIDDEN)"
   else
     fail "the entry is not minimised: $(xprop -id "$entry" WM_STATE _NET_WM_STATE | tr '\n' ' ')"
@@ -53,7 +53,7 @@ else
 fi
 [ -z "$(steady viewable_titles)" ] && pass "nothing of the program on the desktop" ||
   fail "on the desktop: $(viewable_titles | tr '\n' ' ')"
-if wait_until 'minimised "Проходная..." && ! screen_client Form1 >/dev/null' 30; then
+if wait_until 'minimised "Проходная..." && ! screen_client Form1 >/dev/null' "$PATIENCE"; then
   pass "the splash ran its course; the gate joined the minimised program"
 else
   fail "the gate did not follow the splash while minimised"
@@ -66,7 +66,7 @@ check_one_entry "minimised"
 xdotool windowactivate "$entry"
 gate=$(screen_client "Проходная...")
 restored=$(printf '%s\n' Quib "Проходная..." | sort)
-if wait_until '[ "$(viewable_titles)" = "$restored" ] && [ "$(active_window)" = "$gate" ]' 30; then
+if wait_until '[ "$(viewable_titles)" = "$restored" ] && [ "$(active_window)" = "$gate" ]' "$PATIENCE"; then
   pass "restored by the entry: the entry and the gate, active"
 else
   fail "restored $(viewable_titles | tr '\n' ' ')(active $(title_of "$(active_window)")), want the entry and the gate, active"
@@ -76,14 +76,14 @@ check_geometry "Проходная..." 228 154 249 116
 focus_window "Проходная..."
 type_text "$SHIPPED_WORD"
 keys Return
-window "Прихожая..." 30 >/dev/null && pass "the gate opens as usual" || fail "no hall after the restored gate"
+window "Прихожая..." "$PATIENCE" >/dev/null && pass "the gate opens as usual" || fail "no hall after the restored gate"
 kill -TERM "$QUIB_PID"
 expect_exit 0
 
 echo "# Started maximised"
 watch_title Form1
 start_quib "$QUIB" --maximized
-if wait_until 'seen "viewable Normal .*_NET_WM_STATE_MAXIMIZED_HORZ,_NET_WM_STATE_MAXIMIZED_VERT"' 30; then
+if wait_until 'seen "viewable Normal .*_NET_WM_STATE_MAXIMIZED_HORZ,_NET_WM_STATE_MAXIMIZED_VERT"' "$PATIENCE"; then
   pass "the splash is maximised (_NET_WM_STATE_MAXIMIZED_VERT, _HORZ)"
 else
   fail "the splash is not maximised: $(cat "$E2E_WORK/watch.log")"
@@ -95,7 +95,7 @@ else
 fi
 seen " Iconic " && fail "the maximised splash is iconic"
 check_one_entry "maximised splash"
-window "Проходная..." 30 >/dev/null || fail "the gate did not follow the maximised splash"
+window "Проходная..." "$PATIENCE" >/dev/null || fail "the gate did not follow the maximised splash"
 gone Form1 || fail "the splash is still shown after the hand-over"
 stop_watching
 check_geometry "Проходная..." 228 154 249 116

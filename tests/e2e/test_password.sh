@@ -35,21 +35,21 @@ printed=$(cat "$E2E_WORK/cmd.log")
 
 echo "# The new word opens the gate"
 start_quib "$QUIB"
-window "Проходная..." 30 >/dev/null || fail "no gate"
+window "Проходная..." "$PATIENCE" >/dev/null || fail "no gate"
 focus_window "Проходная..."
 type_text "$word"
 keys Return
-window "Прихожая..." 30 >/dev/null && pass "the new word opens the hall" || fail "the new word did not open the hall"
+window "Прихожая..." "$PATIENCE" >/dev/null && pass "the new word opens the hall" || fail "the new word did not open the hall"
 kill -TERM "$QUIB_PID"
 expect_exit 0
 
 echo "# The shipped word no longer does"
 start_quib "$QUIB"
-window "Проходная..." 30 >/dev/null || fail "no gate"
+window "Проходная..." "$PATIENCE" >/dev/null || fail "no gate"
 focus_window "Проходная..."
 type_text "$SHIPPED_WORD"
 keys Return
-if window Quib 30 >/dev/null; then
+if window Quib "$PATIENCE" >/dev/null; then
   pass "the shipped word brings the greeting box"
   keys Return
 else

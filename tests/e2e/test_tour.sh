@@ -20,10 +20,10 @@ echo "# The tour"
 # was written down while it was shown.
 watch_title Form1
 start_quib "$QUIB"
-window Form1 30 >/dev/null || fail "the splash screen never showed"
+window Form1 "$PATIENCE" >/dev/null || fail "the splash screen never showed"
 check_one_entry "splash"
 shoot 01-splash
-window "$GATE" 30 >/dev/null || fail "the gate did not follow the splash"
+window "$GATE" "$PATIENCE" >/dev/null || fail "the gate did not follow the splash"
 gone Form1 || fail "the splash is still shown after the hand-over"
 stop_watching
 check_watched_geometry Form1 240 135 399 397
@@ -33,7 +33,7 @@ focus_window "$GATE"
 type_text "wrong"
 shoot 02-gate
 keys Return
-window Quib 30 >/dev/null && pass "a wrong pass word brings the greeting box" || fail "no greeting box"
+window Quib "$PATIENCE" >/dev/null && pass "a wrong pass word brings the greeting box" || fail "no greeting box"
 check_one_entry "greeting box"
 check_minimise_and_restore "gate with the greeting box"
 shoot 03-greeting
@@ -43,14 +43,14 @@ is_mapped "$GATE" || fail "the gate went away after a wrong word"
 keys ctrl+a
 type_text "$SHIPPED_WORD"
 keys Return
-window "$HALL" 30 >/dev/null || fail "the right pass word did not open the hall"
+window "$HALL" "$PATIENCE" >/dev/null || fail "the right pass word did not open the hall"
 gone "$GATE" || fail "the gate is still shown after a match"
 check_geometry "$HALL" 202 164 210 208
 check_one_entry "hall"
 shoot 04-hall
 focus_window "$HALL"
 keys Tab Return
-window "$GALLERY" 30 >/dev/null || fail "Forward did not open the gallery"
+window "$GALLERY" "$PATIENCE" >/dev/null || fail "Forward did not open the gallery"
 gone "$HALL" || fail "the hall is still shown"
 check_geometry "$GALLERY" 143 49 578 452
 # Without the gallery the rest of the tour cannot run (and xwininfo with no
@@ -74,10 +74,10 @@ shoot 06-gallery-two-closed
 # Help and About open beside the gallery, and their buttons hide them.
 focus_window "$GALLERY"
 keys alt Right Right Right Down Return
-window "Help..." 30 >/dev/null && check_geometry "Help..." 192 118 295 202 || fail "no Help box"
+window "Help..." "$PATIENCE" >/dev/null && check_geometry "Help..." 192 118 295 202 || fail "no Help box"
 focus_window "$GALLERY"
 keys alt Right Right Right Down Down Return
-window About 30 >/dev/null && check_geometry About 192 118 261 164 || fail "no About box"
+window About "$PATIENCE" >/dev/null && check_geometry About 192 118 261 164 || fail "no About box"
 shoot 07-about
 is_mapped "$GALLERY" || fail "the gallery went away beside its boxes"
 check_one_entry "gallery with Help and About"
@@ -93,7 +93,7 @@ gone "Help..." || fail "the Help box's button did not hide it"
 # The picture menu and every viewer, in tab order of the thumbnails.
 focus_window "$GALLERY"
 keys alt Right Down Return
-window "$PICTURES" 30 >/dev/null || fail "the picture command did not open the picture menu"
+window "$PICTURES" "$PATIENCE" >/dev/null || fail "the picture command did not open the picture menu"
 gone "$GALLERY" || fail "the gallery is still shown beside the picture menu"
 check_geometry "$PICTURES" 200 130 225 162
 check_one_entry "picture menu"
@@ -105,7 +105,7 @@ for i in 0 1 2 3 4 5; do
   [ "$i" -gt 0 ] && keys Tab
   keys Return
   v=${viewers[$i]}
-  window "$v" 30 >/dev/null || { fail "$v did not open"; continue; }
+  window "$v" "$PATIENCE" >/dev/null || { fail "$v did not open"; continue; }
   gone "$PICTURES" || fail "the picture menu is still shown beside $v"
   # shellcheck disable=SC2086
   check_geometry "$v" ${geometry[$i]}
@@ -118,14 +118,14 @@ for i in 0 1 2 3 4 5; do
   shoot "10-$v"
   focus_window "$v"
   keys Return
-  window "$PICTURES" 30 >/dev/null || fail "Ok on $v did not return to the picture menu"
+  window "$PICTURES" "$PATIENCE" >/dev/null || fail "Ok on $v did not return to the picture menu"
   gone "$v" || fail "$v is still shown"
 done
 
 # Alt+F4 on a borderless viewer ends the program.
 focus_window "$PICTURES"
 keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return
-window Form6 30 >/dev/null || fail "Form6 did not open again"
+window Form6 "$PATIENCE" >/dev/null || fail "Form6 did not open again"
 focus_window Form6
 keys alt+F4
 expect_exit 0
@@ -148,7 +148,7 @@ expect_exit 0
 
 echo "# Cancel at the gate"
 start_quib "$QUIB"
-window "$GATE" 30 >/dev/null || fail "no gate"
+window "$GATE" "$PATIENCE" >/dev/null || fail "no gate"
 focus_window "$GATE"
 keys Tab Tab Return
 expect_exit 0
@@ -157,7 +157,7 @@ echo "# Exit from the gallery"
 to_the_hall Return
 focus_window "$HALL"
 keys Tab Return
-window "$GALLERY" 30 >/dev/null || fail "no gallery"
+window "$GALLERY" "$PATIENCE" >/dev/null || fail "no gallery"
 focus_window "$GALLERY"
 keys alt Down Return
 expect_exit 0
@@ -166,7 +166,7 @@ echo "# Twice the scale"
 export QT_SCALE_FACTOR=2
 watch_title Form1
 start_quib "$QUIB"
-if splash=$(window Form1 30); then
+if splash=$(window Form1 "$PATIENCE"); then
   shoot 11-splash-scale2
   # Ended once it has come to rest (or has run its course).
   steady "frame_geometry $splash" >/dev/null

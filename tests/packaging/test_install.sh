@@ -50,7 +50,7 @@ start_quib "$prefix/bin/quib"
 entry_file="$prefix/share/applications/org.example.quib.desktop"
 wmclass=$(sed -n 's/^StartupWMClass=//p' "$entry_file")
 window_class() { xprop -id "$1" WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\(.*\)"$/\1/p'; }
-if splash=$(window Form1 30) && wait_until '[ -n "$(entries)" ]' 30; then
+if splash=$(window Form1 "$PATIENCE") && wait_until '[ -n "$(entries)" ]' "$PATIENCE"; then
   for id in "$splash" $(entries); do
     class=$(window_class "$id")
     check "window \"$(title_of "$id")\" has the class the desktop entry names ($class = $wmclass)" \
